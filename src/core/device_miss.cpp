@@ -1,0 +1,70 @@
+// The miss sequence, the game-over sequence and the high scores.
+#include "core/device.h"
+
+#include "display/lcd/lcd_tables.h"
+#include "display/lcd/vid.h"
+
+namespace mr {
+
+void Device::Timer_MissTimer() {
+    if (MissStep == 1) {
+        if (MissedPost >= 1 && MissedPost <= 4) {
+            const auto [row, col] = kPosts[MissedPost - 1];
+            m_lcd.setVisible(ObstacleFigures(row, col), false);
+            m_lcd.setVisible(ItemFigures(row, col), false);
+            m_lcd.setVisible(MissFigures(row, col), true);
+            Board(row, col) = 0;
+        }
+        Snd_Play(Sample::Miss);
+        MissCount += 1;
+        Vid_Show_Panel_Miss(m_lcd, MissCount);
+        Timer_Miss.setInterval(MissCount == 5 ? 120 : Timer_Game.interval() + 400);
+    } else if (MissStep == 2) {
+        if (MissCount == 5) {
+            Phase = 1;
+            Timer_Game_Over.setInterval(1);
+            Timer_Game_Over.setEnabled(true);
+        } else {
+            Vid_Show_All_Miss(m_lcd, false);
+            Vid_Show_Hero(m_lcd, HeroCol, HeroRow, kPoseUp);
+            drawBoard(false);
+            InputAccepted = true;
+            Timer_Game.setEnabled(true);
+            Gam_Set_Level();
+            Timer_Miss.setEnabled(false);
+        }
+    }
+    MissStep += 1;
+}
+
+void Device::Timer_Game_OverTimer() {
+    switch (Phase) {
+        case 1:
+            Snd_Play(Sample::Gameover);
+            Timer_Game_Over.setInterval(1750);
+            break;
+        case 2:
+            if (DeviceMode == 8 && Score > HiScoreA) {
+                HiScoreA = Score;
+                m_settings.writeInteger("HiScore1", HiScoreA);
+            }
+            if (DeviceMode == 9 && Score > HiScoreB) {
+                HiScoreB = Score;
+                m_settings.writeInteger("HiScore2", HiScoreB);
+            }
+            DeviceMode = 10;
+            Gam_Set_Mode();
+            Timer_Game_Over.setInterval(30000);
+            break;
+        case 3:
+            DeviceMode = 1;
+            Gam_Set_Mode();
+            Timer_Game_Over.setEnabled(false);
+            break;
+        default:
+            break;
+    }
+    Phase += 1;
+}
+
+}  // namespace mr
