@@ -1,0 +1,25 @@
+#pragma once
+// The device's seams bound to the real world: the local wall-clock time and a random generator
+// seeded once at start-up from the high-resolution clock.
+
+#include <random>
+
+#include "core/seams.h"
+
+namespace mr {
+
+class SystemLocalClock final : public LocalClock {
+public:
+    LocalDateTime now() override;
+};
+
+class SeededRandom final : public RandomSource {
+public:
+    SeededRandom();
+    int draw(int count) override;
+
+private:
+    std::mt19937 m_engine;
+};
+
+}  // namespace mr
