@@ -1,0 +1,69 @@
+#include "display/face_painter.h"
+
+#include "display/qt_picture.h"
+
+namespace mr {
+
+namespace {
+
+QRect toQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.width, r.height);
+}
+
+void paintElement(QPainter& painter, const ImageElement& element, const QRect& area) {
+    const QtPicture* picture = qtPicture(element.picture);
+    if (!element.visible || !picture || element.rect.isEmpty()) {
+        return;
+    }
+    const QRect box = toQRect(element.rect);
+    const QRect visible = box & area;
+    if (visible.isEmpty()) {
+        return;
+    }
+    const QImage& image = picture->imageFor(element.transparent);
+    painter.setClipRect(visible);
+    switch (element.fit) {
+        case PictureFit::TopLeft:
+            painter.drawImage(box.topLeft(), image);
+            break;
+        case PictureFit::Center:
+            painter.drawImage(QPoint(box.left() + (box.width() - image.width()) / 2,
+                                     box.top() + (box.height() - image.height()) / 2),
+                              image);
+            break;
+        case PictureFit::Stretch:
+            painter.drawImage(box, image);
+            break;
+    }
+}
+
+}  // namespace
+
+void paintFace(QPainter& painter, const LcdModel& lcd, const QColor& windowColor,
+               const QRect& area) {
+    painter.save();
+    painter.setClipRect(area);
+    painter.fillRect(area, windowColor);
+    for (std::size_t i = 0; i < kElementCount; ++i) {
+        paintElement(painter, lcd[static_cast<El>(i)], area);
+    }
+    painter.restore();
+}
+
+QImage renderFace(const LcdModel& lcd, QSize size, const QColor& windowColor) {
+    QImage frame(size, QImage::Format_RGB32);
+    if (frame.isNull()) {
+        return frame;
+    }
+    QPainter painter(&frame);
+    paintFace(painter, lcd, windowColor, frame.rect());
+    return frame;
+}
+
+QBitmap colorKeyMask(const QImage& frame, const QColor& key) {
+    // MaskInColor marks the key's pixels with the mask's background colour, which a window mask
+    // leaves out.
+    return QBitmap::fromImage(frame.createMaskFromColor(key.rgb(), Qt::MaskInColor));
+}
+
+}  // namespace mr

@@ -1,0 +1,57 @@
+#pragma once
+// Reads a sections-and-keys configuration file (Config.ini) the way the skin expects: names
+// matched regardless of case, the first of duplicate sections and keys wins, `;` lines are
+// comments. Values come back as text; the typed readers below apply the skin's conversions.
+
+#include <QByteArrayView>
+#include <QColor>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+namespace mr {
+
+class IniFile final {
+  public:
+    // A file that is missing or cannot be read gives an empty configuration, so every key reads
+    // as its default. Only the first kMaxBytes of a file are read.
+    static IniFile fromFile(const QString& path);
+    static IniFile fromBytes(QByteArrayView bytes);
+    static constexpr qsizetype kMaxBytes = 16 * 1024 * 1024;
+
+    // The value of a key, trimmed of blanks, or nothing when the section or key is absent.
+    std::optional<QString> value(QStringView section, QStringView key) const;
+
+    QString readString(QStringView section, QStringView key, const QString& defaultValue) const;
+    // Decimal, `$` hex or `0x` hex; a missing key or any other text gives the default.
+    int readInteger(QStringView section, QStringView key, int defaultValue) const;
+    // A file name with backslashes read as `/`; see isNoFile().
+    QString readFileName(QStringView section, QStringView key, const QString& defaultValue) const;
+    // A folder with backslashes read as `/` and a `/` appended when it does not end in one.
+    QString readFolder(QStringView section, QStringView key, const QString& defaultValue) const;
+
+    qsizetype sectionCount() const { return m_sections.size(); }
+
+  private:
+    using Section = QHash<QString, QString>;
+    QHash<QString, Section> m_sections;  // keys case-folded
+};
+
+// The integer syntax of the file: an optional sign, then decimal digits, `$` and hex digits, or
+// `0x` and hex digits, within 32 bits (hex up to FFFFFFFF, read as two's complement). Returns
+// false and leaves value alone for any other text.
+bool parseIniInteger(QStringView text, int& value);
+
+// A colour written as an integer: low byte red, then green, then blue; the top byte is ignored.
+// Returns false for text that is not an integer.
+bool parseIniColor(QStringView text, QColor& color);
+// The message of a failed colour conversion.
+QString invalidIntegerMessage(const QString& text);
+
+// The empty name and "nil" (exactly lower case) name no file.
+inline bool isNoFile(const QString& name) {
+    return name.isEmpty() || name == u"nil";
+}
+
+}  // namespace mr

@@ -1,0 +1,24 @@
+#pragma once
+// Loads the pictures of a skin, choosing the decoder by the file's extension (case ignored):
+// bmp, jpg/jpeg, png and ico. The placeholder marks an element whose named file is missing.
+
+#include <QString>
+
+#include "display/qt_picture.h"
+
+namespace mr {
+
+struct PictureLoad {
+    PictureHandle picture;  // null when the load failed
+    QString error;          // why it failed, for the user
+};
+
+PictureLoad loadPicture(const QString& path);
+
+// 10 x 10 pixels of pure red inside a one-pixel black outline, as a bitmap.
+PictureHandle placeholderPicture();
+
+// Pictures larger than this in either direction are refused before any pixel is decoded.
+inline constexpr int kMaxPictureSide = 32768;
+
+}  // namespace mr

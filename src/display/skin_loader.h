@@ -1,0 +1,48 @@
+#pragma once
+// The skin loader: reads Config.ini and the skin's pictures into the LCD model and tells the
+// main window what its client area, colour and colour key become. It runs at start-up and on
+// every switch of the full-screen option, and keeps nothing between runs.
+
+#include <QColor>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+#include "display/lcd/lcd_model.h"
+#include "display/presentation.h"
+
+namespace mr {
+
+struct SkinRequest {
+    QString configPath;  // Config.ini in the folder of the executable
+    bool fullscreen = false;
+    QSize screenSize;
+};
+
+struct SkinOutcome {
+    bool configFound = true;  // false: show the message and end the program
+    QSize clientSize;         // the window's client size to apply
+    QColor windowColor = Qt::black;
+    bool colorKeyOn = false;
+    QColor colorKey;
+    QPoint gameOffset;
+    QStringList messages;  // modal messages to show, in order
+    // A bad colour or a picture that could not be decoded stopped the load. Whatever was applied
+    // before stays; the rest of the elements keep what they had; the colour key is on only if
+    // the windowed step got as far as setting it; the menu elements still follow the mode.
+    bool abandoned = false;
+};
+
+SkinOutcome Gfx_Load_Skin(LcdModel& lcd, const SkinRequest& request);
+
+// The 84 elements in the order of the skin's records "Image1" to "Image84".
+inline constexpr int kSkinRecordCount = 84;
+extern const std::array<El, kSkinRecordCount> SkinElements;
+
+inline const QString kConfigMissingMessage =
+    QStringLiteral("Configuration file (Config.ini) not found. Please reinstall the game.");
+
+}  // namespace mr
