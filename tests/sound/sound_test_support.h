@@ -1,0 +1,98 @@
+#pragma once
+// Helpers for the sound tests: a scratch working directory with a Sound folder of our own beeps,
+// environment variables set for one test, a failure reporter that records, and a sound library
+// that records every call.
+
+#include "fakes.h"
+#include "sound/sound_failure.h"
+#include "sound/sound_library.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace mr::test {
+
+// Sets (or with nullopt unsets) an environment variable and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(std::string name, std::optional<std::string> value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
+
+// A fresh directory that is the working directory while the object lives.
+class ScratchDir {
+  public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+    // Writes Sound/<name> for the six samples, leaving out the names in skip. Each is a tone
+    // of the given length.
+    void writeSoundFolder(const std::set<std::string>& skip = {}, int milliseconds = 60);
+    void writeFile(const std::string& relative, const std::vector<std::uint8_t>& bytes);
+
+  private:
+    std::filesystem::path m_path;
+    std::filesystem::path m_previous;
+};
+
+class RecordingReporter final : public sound::SoundFailureReporter {
+  public:
+    explicit RecordingReporter(const MemorySettings& settings) : m_settings(settings) {}
+    void showError(std::string_view title, std::string_view text) override {
+        messages.push_back({std::string(title), std::string(text)});
+        writesBeforeMessage = m_settings.writes.size();
+    }
+    void endApplication() override {
+        ++endRequests;
+        writesBeforeEnd = m_settings.writes.size();
+    }
+
+    struct Message {
+        std::string title;
+        std::string text;
+    };
+    std::vector<Message> messages;
+    int endRequests = 0;
+    std::size_t writesBeforeMessage = 0;
+    std::size_t writesBeforeEnd = 0;
+
+  private:
+    const MemorySettings& m_settings;
+};
+
+// Records each call as text ("init 22050 64", "load Sound/Got.wav", "play 2" ...). Loading hands
+// out ids 1, 2, ... except for the paths in missing, which come back empty.
+class RecordingLibrary final : public sound::SoundLibrary {
+  public:
+    void setOutput(sound::OutputType type) override;
+    void init(int mixRate, int maxChannels) override;
+    sound::SampleHandle loadSample(const std::string& path) override;
+    void playSound(sound::SampleHandle sample) override;
+    void stopAllSounds() override;
+    void freeSample(sound::SampleHandle sample) override;
+    void close() override;
+
+    std::set<std::string> missing;
+    std::vector<std::string> calls;
+
+  private:
+    int m_nextId = 1;
+};
+
+// The six sample file names in load order.
+const std::vector<std::string>& sampleNames();
+
+}  // namespace mr::test
