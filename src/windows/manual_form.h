@@ -1,0 +1,85 @@
+#pragma once
+// TManualForm, the manual viewer: a borderless, always-on-top window that shows the eight manual
+// pages one at a time, turned with two arrow buttons or the arrow keys, closed with its close
+// button or Escape, and moved by dragging the page. Made hidden once; hiding keeps page and place.
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+namespace mr {
+
+inline constexpr int kManualPageCount = 8;
+
+// One image element of the window: its picture, drawn unscaled from the top-left corner of its
+// place and clipped to it, and whether it shows.
+struct ManualImage {
+    QImage picture;
+    QRect rect;
+    bool visible = true;
+};
+
+// The window's elements, named as its components are; their stacking order, from the bottom, is
+// im_page_08 .. im_page_01, im_page_top, sh_page_top (the frame), then the buttons.
+struct ManualImages {
+    std::array<ManualImage, kManualPageCount> im_page{};  // im_page_01 .. im_page_08
+    ManualImage im_page_top;
+    QRect sh_page_top;
+    ManualImage btn_close_down, btn_close_up;
+    ManualImage btn_left_down, btn_left_up;
+    ManualImage btn_right_down, btn_right_up;
+};
+
+class TManualForm final : public QWidget {
+  public:
+    // configDir is the folder that holds Config.ini.
+    explicit TManualForm(const QString& configDir, QWidget* parent = nullptr);
+
+    int manualPage() const { return ManualPage; }
+    const ManualImages& images() const { return m_images; }
+
+    // The six input steps that the buttons and keys drive.
+    void Inp_left_down();
+    void Inp_left_up();
+    void Inp_right_down();
+    void Inp_right_up();
+    void Inp_esc_down();
+    void Inp_esc_up();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    // Which element took the left-button press; its release goes there, wherever the pointer is.
+    enum class PressTarget { None, Page, Left, Right, Close };
+
+    void LoadManualPages(const QString& configDir);
+    void placeButtons();
+    void Vid_Show_Page();
+    void FormKeyDown(int key);
+    void FormKeyUp(int key);
+    PressTarget elementAt(QPoint point) const;
+
+    ManualImages m_images;
+    // The page shown, 1..8; kept while the window is hidden.
+    int ManualPage = 1;
+    bool m_placedOnce = false;
+    PressTarget m_pressTarget = PressTarget::None;
+    QPoint m_dragStartPointer;  // screen coordinates of the press on the page
+    QPoint m_dragStartWindow;
+};
+
+// The mark of a page whose file is missing: 10 x 10, pure red inside a one-pixel black outline.
+QImage manualPlaceholderPicture();
+
+}  // namespace mr
