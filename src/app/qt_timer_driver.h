@@ -14,7 +14,7 @@ namespace mr {
 
 class QtTimerDriver final : public QObject, public TimerDriver {
     Q_OBJECT
-public:
+  public:
     explicit QtTimerDriver(QObject* parent = nullptr);
     ~QtTimerDriver() override;
 
@@ -22,7 +22,7 @@ public:
     void stop(Timer& timer) override;
     void detach(Timer& timer) override;
 
-private:
+  private:
     QTimer& qtTimerFor(Timer& timer);
 
     std::map<Timer*, std::unique_ptr<QTimer>> m_timers;

@@ -13,7 +13,7 @@
 namespace mr {
 
 class SettingsFile final : public SettingsStore {
-public:
+  public:
     // The store in the user's configuration folder.
     SettingsFile();
     // A store at an explicit path (tests).
@@ -28,7 +28,7 @@ public:
 
     static QString defaultPath();
 
-private:
+  private:
     std::unique_ptr<QSettings> m_settings;
     bool m_lastWriteStored = true;
 };

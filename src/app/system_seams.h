@@ -9,16 +9,16 @@
 namespace mr {
 
 class SystemLocalClock final : public LocalClock {
-public:
+  public:
     LocalDateTime now() override;
 };
 
 class SeededRandom final : public RandomSource {
-public:
+  public:
     SeededRandom();
     int draw(int count) override;
 
-private:
+  private:
     std::mt19937 m_engine;
 };
 

@@ -15,12 +15,12 @@ namespace mr {
 
 // Two rows of ten cells: 0 empty, 1 an item, 2 an item caught at this post.
 class GameBoard {
-public:
+  public:
     std::int32_t& operator()(int row, int col) { return m_cells[(row - 1) * 10 + (col - 1)]; }
     std::int32_t operator()(int row, int col) const { return m_cells[(row - 1) * 10 + (col - 1)]; }
     void clear() { m_cells.fill(0); }
 
-private:
+  private:
     std::array<std::int32_t, 20> m_cells{};
 };
 
@@ -34,7 +34,7 @@ struct DeviceSeams {
 };
 
 class Device final {
-public:
+  public:
     explicit Device(const DeviceSeams& seams);
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -105,7 +105,7 @@ public:
     Timer Timer_Game_Start;
     Timer Timer_Miss;
 
-private:
+  private:
     void gameButtonDown(bool& held, El pressed, std::int32_t chosenMode);
     void gameButtonUp(bool& held, El pressed, std::int32_t chosenMode);
     void heroButtonDown(El pressed, int col, int row);

@@ -13,7 +13,7 @@ enum class Sample { Gameover, Got, Miss, Start, Moveup, Movedown };
 inline constexpr int kSampleCount = 6;
 
 class SoundPlayer {
-public:
+  public:
     virtual ~SoundPlayer() = default;
     // Starts one playback and returns at once; playbacks overlap.
     virtual void play(Sample sample) = 0;
@@ -25,7 +25,7 @@ public:
 // A missing value, or one whose text is not an integer, reads as the default. Each write is on
 // disk before the call returns.
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
     virtual int readInteger(std::string_view name, int defaultValue) = 0;
     virtual void writeInteger(std::string_view name, int value) = 0;
@@ -50,13 +50,13 @@ struct LocalDateTime {
 };
 
 class LocalClock {
-public:
+  public:
     virtual ~LocalClock() = default;
     virtual LocalDateTime now() = 0;
 };
 
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     // A uniform draw from 0..count-1.
     virtual int draw(int count) = 0;

@@ -13,7 +13,7 @@ class Timer;
 
 // The seam between timers and whatever counts time for them.
 class TimerDriver {
-public:
+  public:
     virtual ~TimerDriver() = default;
     // The timer's count starts now: it is due one interval from now, and every interval after.
     virtual void start(Timer& timer) = 0;
@@ -23,7 +23,7 @@ public:
 };
 
 class Timer final {
-public:
+  public:
     Timer(TimerDriver& driver, std::string name);
     ~Timer();
     Timer(const Timer&) = delete;
@@ -43,7 +43,7 @@ public:
     // Counts every (re)start, so a driver can tell whether a handler restarted the timer.
     unsigned long long restarts() const { return m_restarts; }
 
-private:
+  private:
     void restart();
 
     TimerDriver& m_driver;

@@ -15,7 +15,7 @@
 namespace mr {
 
 class VirtualClock final : public TimerDriver {
-public:
+  public:
     void start(Timer& timer) override;
     void stop(Timer& timer) override;
     void detach(Timer& timer) override;
@@ -29,7 +29,7 @@ public:
 
     std::int64_t now() const { return m_now; }
 
-private:
+  private:
     struct Entry {
         std::int64_t due;
         std::uint64_t order;

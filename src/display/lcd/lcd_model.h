@@ -24,7 +24,7 @@ struct Rect {
 
 // An immutable decoded picture. The display layer derives its own kind holding the pixels.
 class Picture {
-public:
+  public:
     virtual ~Picture() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;
@@ -44,7 +44,7 @@ struct ImageElement {
 };
 
 class LcdModel final {
-public:
+  public:
     using Observer = std::function<void(const Rect& changed)>;
 
     LcdModel();
@@ -67,7 +67,7 @@ public:
     void showDigit(int slot, int digit);
     void blankDigit(int slot);
 
-private:
+  private:
     void changed(const ImageElement& element);
 
     std::array<ImageElement, kElementCount> m_elements;

@@ -23,7 +23,9 @@ struct Post {
 };
 inline constexpr std::array<Post, 4> kPosts = {{{1, 4}, {1, 7}, {2, 4}, {2, 7}}};
 
-constexpr bool isPost(int row, int col) { return (row == 1 || row == 2) && (col == 4 || col == 7); }
+constexpr bool isPost(int row, int col) {
+    return (row == 1 || row == 2) && (col == 4 || col == 7);
+}
 constexpr int postIndex(int row, int col) {
     assert(isPost(row, col));
     return (row - 1) * 2 + (col == 7 ? 1 : 0);
@@ -31,8 +33,9 @@ constexpr int postIndex(int row, int col) {
 
 namespace tables {
 
-inline constexpr std::array<El, 4> kDigitSlots = {El::im_panel_digit_pos_1, El::im_panel_digit_pos_2,
-                                                  El::im_panel_digit_pos_3, El::im_panel_digit_pos_4};
+inline constexpr std::array<El, 4> kDigitSlots = {
+    El::im_panel_digit_pos_1, El::im_panel_digit_pos_2, El::im_panel_digit_pos_3,
+    El::im_panel_digit_pos_4};
 
 inline constexpr std::array<El, 10> kNumberGlyphs = {
     El::im_panel_number_0, El::im_panel_number_1, El::im_panel_number_2, El::im_panel_number_3,
@@ -67,16 +70,26 @@ inline constexpr std::array<std::array<El, 10>, 2> kItemFigures = {{
 }  // namespace tables
 
 // Accessors by the handheld's own numbering.
-constexpr El DigitSlots(int slot) { return tables::kDigitSlots.at(slot - 1); }
-constexpr El NumberGlyphs(int digit) { return tables::kNumberGlyphs.at(digit); }
-constexpr El MissMarks(int mark) { return tables::kMissMarks.at(mark - 1); }
+constexpr El DigitSlots(int slot) {
+    return tables::kDigitSlots.at(slot - 1);
+}
+constexpr El NumberGlyphs(int digit) {
+    return tables::kNumberGlyphs.at(digit);
+}
+constexpr El MissMarks(int mark) {
+    return tables::kMissMarks.at(mark - 1);
+}
 constexpr const HeroFigure& HeroFigures(int row, int col) {
     return tables::kHeroFigures.at(postIndex(row, col));
 }
 constexpr El ObstacleFigures(int row, int col) {
     return tables::kObstacleFigures.at(postIndex(row, col));
 }
-constexpr El MissFigures(int row, int col) { return tables::kMissFigures.at(postIndex(row, col)); }
-constexpr El ItemFigures(int row, int col) { return tables::kItemFigures.at(row - 1).at(col - 1); }
+constexpr El MissFigures(int row, int col) {
+    return tables::kMissFigures.at(postIndex(row, col));
+}
+constexpr El ItemFigures(int row, int col) {
+    return tables::kItemFigures.at(row - 1).at(col - 1);
+}
 
 }  // namespace mr

@@ -76,10 +76,10 @@ void Vid_Show_All(LcdModel& lcd, bool on) {
         lcd.setVisible(slot, true);
     }
     Vid_Show_Panel_Score(lcd, 8888, on);
-    for (El label : {El::im_panel_game_a, El::im_panel_game_b, El::im_panel_time_1,
-                     El::im_panel_time_2, El::im_panel_time_am, El::im_panel_time_pm,
-                     El::im_panel_bell, El::im_panel_alarm, El::im_panel_date, El::im_panel_chrono,
-                     El::im_panel_time_colon}) {
+    for (El label :
+         {El::im_panel_game_a, El::im_panel_game_b, El::im_panel_time_1, El::im_panel_time_2,
+          El::im_panel_time_am, El::im_panel_time_pm, El::im_panel_bell, El::im_panel_alarm,
+          El::im_panel_date, El::im_panel_chrono, El::im_panel_time_colon}) {
         lcd.setVisible(label, on);
     }
     Vid_Show_Panel_Miss(lcd, on ? 10 : 0);

@@ -1,0 +1,113 @@
+#pragma once
+// TForm1, the main window: a frameless window showing the handheld's face. It owns the device,
+// its LCD model, timers and seams, builds itself in the creation steps of FormCreate, and routes
+// keys, clicks and drags onto the device.
+
+#include <QPoint>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "app/qt_timer_driver.h"
+#include "app/settings_file.h"
+#include "app/system_seams.h"
+#include "core/device.h"
+#include "display/lcd/lcd_model.h"
+#include "sound/mixer_library.h"
+#include "sound/sound_output.h"
+
+namespace mr {
+
+class FaceView;
+
+class TForm1 final : public QWidget {
+    Q_OBJECT
+  public:
+    struct Services {
+        // Where Config.ini is looked for: the folder of the executable.
+        QString programFolder;
+        // Shows a modal error message; the program binds QMessageBox, tests record it.
+        std::function<void(const QString& text)> showError;
+        // Tells the application to end as soon as its event loop runs.
+        std::function<void(int exitCode)> terminate;
+        // The settings store path; empty means the user's configuration folder.
+        QString settingsPath;
+    };
+
+    explicit TForm1(Services services, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The display half of the splash window's Play step: centre the window, mode 0.
+    void startDevice();
+    // Centres the window on the screen by (screen - window) div 2.
+    void centreOnScreen();
+    void pm_10_fullscreenClick();
+    // Runs the skin loader and applies what it asks of the window.
+    void Gfx_Load_Skin();
+
+    Device& device() { return m_device; }
+    LcdModel& lcd() { return m_lcd; }
+    SettingsStore& settings() { return *m_settings; }
+    FaceView& faceView() { return *m_faceView; }
+    sound::SoundOutput& sound() { return m_sound; }
+
+    bool FullscreenMode = true;
+    bool MenuOpen = false;
+    bool SplashPending = false;
+
+    // The element that receives a mouse event at a point of the client area: the topmost visible
+    // element whose rectangle holds it.
+    static bool elementAt(const LcdModel& lcd, QPoint point, El& element);
+
+  signals:
+    // The first activation while the splash window is pending.
+    void splashWanted();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+    QSize screenSize() const;
+    void moveOutOfSight();
+    void updateWindowMask();
+
+    Services m_services;
+    QtTimerDriver m_timers;
+    LcdModel m_lcd;
+    std::unique_ptr<SettingsFile> m_settings;
+    SystemLocalClock m_localClock;
+    SeededRandom m_random;
+    // Binds the sound layer's failure path to the program's message box and event loop.
+    class SoundFailure final : public sound::SoundFailureReporter {
+      public:
+        explicit SoundFailure(const Services& services) : m_services(services) {}
+        void showError(std::string_view title, std::string_view text) override;
+        void endApplication() override;
+
+      private:
+        const Services& m_services;
+    };
+    SoundFailure m_soundFailure{m_services};
+    sound::MixerLibrary m_mixer;
+    sound::SoundOutput m_sound;
+    Device m_device;
+    FaceView* m_faceView = nullptr;
+
+    bool m_colorKeyOn = false;
+    QColor m_colorKey;
+    // Dragging the window by the face.
+    bool m_dragging = false;
+    QPoint m_dragStart;
+    El m_dragElement = El::im_background;
+};
+
+}  // namespace mr
