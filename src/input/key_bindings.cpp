@@ -1,0 +1,93 @@
+#include "input/key_bindings.h"
+
+namespace mr {
+
+namespace {
+
+constexpr std::array<std::int32_t, 7> kDefaultKeyIndex{2, 3, 4, 27, 26, 11, 22};
+
+// What a hint says for a stored index that names no key.
+constexpr const char* kNoKeyName = "(no key)";
+
+}  // namespace
+
+KeyNameList buildKeyNames() {
+    KeyNameList names;
+    for (int index = 1; index <= 10; ++index) {
+        names[index] = std::string("'") + static_cast<char>(47 + index) + "'";
+    }
+    for (int index = 11; index <= 36; ++index) {
+        names[index] = std::string("'") + static_cast<char>(54 + index) + "'";
+    }
+    names[37] = "'alt' key";
+    names[38] = "'ctrl' key";
+    names[39] = "'shift' key";
+    names[40] = "'spacebar'";
+    return names;
+}
+
+std::uint16_t keyCodeOfIndex(std::int32_t keyIndex) {
+    if (keyIndex >= 1 && keyIndex <= 10) {
+        return static_cast<std::uint16_t>(47 + keyIndex);
+    }
+    if (keyIndex >= 11 && keyIndex <= 36) {
+        return static_cast<std::uint16_t>(54 + keyIndex);
+    }
+    switch (keyIndex) {
+        case 37:
+            return 18;  // Alt
+        case 38:
+            return 17;  // Ctrl
+        case 39:
+            return 16;  // Shift
+        case 40:
+            return 32;  // space bar
+        default:
+            return 0;
+    }
+}
+
+std::int32_t defaultKeyIndex(int number) {
+    return kDefaultKeyIndex[static_cast<std::size_t>(number - 1)];
+}
+
+std::string keySettingName(int number) {
+    return "Key" + std::to_string(number);
+}
+
+void AssignWord([[maybe_unused]] std::int32_t number, KeyBinding& entry) {
+    if (const std::uint16_t code = keyCodeOfIndex(entry.KeyIndex); code != 0) {
+        entry.KeyCode = code;
+    }
+}
+
+KeyConfig::KeyConfig(SettingsStore& settings) : KeyNames(buildKeyNames()), m_settings(settings) {
+    RefreshButtonHints();
+}
+
+void KeyConfig::startUp() {
+    for (int n = 1; n <= 7; ++n) {
+        binding(n).KeyIndex = m_settings.readInteger(keySettingName(n), defaultKeyIndex(n));
+    }
+    for (int n = 1; n <= 7; ++n) {
+        m_settings.writeInteger(keySettingName(n), binding(n).KeyIndex);
+        AssignWord(n, binding(n));
+    }
+    RefreshButtonHints();
+}
+
+void KeyConfig::RefreshButtonHints() {
+    std::array<std::string, 7> names;
+    for (int n = 1; n <= 7; ++n) {
+        const std::int32_t index = binding(n).KeyIndex;
+        names[static_cast<std::size_t>(n - 1)] = index >= 1 && index <= kKeyNameCount
+                                                     ? KeyNames[static_cast<std::size_t>(index)]
+                                                     : kNoKeyName;
+    }
+    m_hints = buildButtonHints(names);
+    if (m_hintObserver) {
+        m_hintObserver(m_hints);
+    }
+}
+
+}  // namespace mr

@@ -1,0 +1,70 @@
+#pragma once
+// TKeysForm, the key settings dialog: one drop-down list per button, red labels where two
+// buttons share a key, and Accept storing Key1..Key7. It works as a modal dialog although it is
+// an ordinary window: the main window is disabled while it is shown and enabled on every way out.
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+#include "input/key_bindings.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace mr {
+
+class TKeysForm final : public QWidget {
+    Q_OBJECT
+  public:
+    // The lists show keys' bindings as they are now, so create the dialog after the start-up step
+    // has loaded them. Not a child of mainWindow: disabling the main window would disable it too.
+    TKeysForm(KeyConfig& keys, QWidget* mainWindow);
+
+    // What the "Key settings" command does: centre on the screen, show, disable the main window.
+    void openDialog();
+
+    static void AssignWord(std::int32_t number, KeyBinding& entry) {
+        mr::AssignWord(number, entry);
+    }
+
+    // True when at least one key is chosen for two buttons; paints those labels red.
+    bool CheckKeys();
+    void cbChange();
+    void btn_acceptClick();
+    void FormActivate();
+    // Acts on Enter (13) and Escape (27) only.
+    void FormKeyDown(std::uint16_t key);
+
+    QLabel* label(int number) const { return m_labels[static_cast<std::size_t>(number - 1)]; }
+    QComboBox* list(int number) const { return m_lists[static_cast<std::size_t>(number - 1)]; }
+    QLabel* la_main() const { return m_laMain; }
+    QLabel* la_controls() const { return m_laControls; }
+    QPushButton* btn_accept() const { return m_accept; }
+
+  protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    void FormCreate();
+    void setMainWindowEnabled(bool enabled);
+    void setLabelColor(QLabel* label, const QColor& color);
+    // Enter and Escape reach FormKeyDown before any control sees them.
+    bool previewKey(QKeyEvent* event);
+
+    KeyConfig& m_keys;
+    QWidget* m_mainWindow;
+    QLabel* m_laMain = nullptr;
+    QLabel* m_laControls = nullptr;
+    std::array<QLabel*, 7> m_labels{};
+    std::array<QComboBox*, 7> m_lists{};
+    QPushButton* m_accept = nullptr;
+};
+
+}  // namespace mr
