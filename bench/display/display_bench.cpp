@@ -1,0 +1,138 @@
+// Painting the face: one whole frame, and the repaint of what one game tick changed, for the
+// windowed face (558 x 370) and full screen (1920 x 1080) over a stretched backdrop.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+
+#include "core/device.h"
+#include "display/face_painter.h"
+#include "display/game_menu_picture.h"
+#include "display/qt_picture.h"
+#include "display/skin_loader.h"
+#include "fakes.h"
+
+namespace mr {
+namespace {
+
+// A face in the style of a real skin: a bitmap face whose corners are in the key colour, and
+// small keyed bitmaps for every figure, laid out over the face.
+void dressFace(LcdModel& lcd, QPoint offset, bool fullscreen, QSize client) {
+    auto bitmap = [](int w, int h, QColor color) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(color);
+        image.setPixelColor(0, h - 1, QColor(255, 0, 255));
+        return std::make_shared<const QtPicture>(image, PictureKind::Bitmap);
+    };
+    auto put = [&](El e, PictureHandle picture, Rect rect) {
+        lcd.setPicture(e, std::move(picture));
+        lcd.setRect(e,
+                    Rect{rect.left + offset.x(), rect.top + offset.y(), rect.width, rect.height});
+    };
+    put(El::im_background, bitmap(558, 370, QColor(90, 90, 110)), {0, 0, 558, 370});
+    put(El::im_background_screen_top, bitmap(300, 180, QColor(200, 210, 190)), {129, 80, 300, 180});
+    int n = 0;
+    for (const El e : SkinElements) {
+        if (e == El::im_background || e == El::im_background_screen_top) {
+            continue;
+        }
+        put(e, bitmap(18, 22, QColor(20, 20, 20)),
+            {140 + (n % 14) * 20, 90 + (n / 14) * 26, 18, 22});
+        ++n;
+    }
+    if (fullscreen) {
+        QImage backdrop(1280, 720, QImage::Format_RGB32);
+        backdrop.fill(QColor(10, 20, 60));
+        lcd.setPicture(El::im_backdrop,
+                       std::make_shared<const QtPicture>(backdrop, PictureKind::Jpeg));
+        lcd.setRect(El::im_backdrop, Rect{0, 0, client.width(), client.height()});
+        lcd.setFit(El::im_backdrop, PictureFit::Stretch);
+        lcd.setVisible(El::im_backdrop, true);
+        lcd.setPicture(El::btn_game_menu_background, gameMenuPicture());
+        lcd.setVisible(El::btn_game_menu_background, true);
+    }
+}
+
+struct Rig {
+    explicit Rig(bool fullscreen)
+        : client(fullscreen ? QSize(1920, 1080) : QSize(558, 370)),
+          frame(client, QImage::Format_RGB32) {
+        const QPoint offset = fullscreen ? centredTopLeft(client, {558, 370}) : QPoint(0, 0);
+        dressFace(lcd, offset, fullscreen, client);
+        device.DeviceMode = 8;
+        device.Gam_Set_Mode();
+        lcd.setObserver(
+            [this](const Rect& r) { changed += QRect(r.left, r.top, r.width, r.height); });
+    }
+    void tick() {
+        device.Timer_GameTimer();
+        if (device.DeviceMode != 8 || !device.Timer_Game.enabled()) {
+            device.DeviceMode = 8;
+            device.Gam_Set_Mode();
+        }
+        sound.played.clear();
+    }
+    // What a paint event would do: the changed region as the system clip, its bounds as the area.
+    void repaint(const QRegion& region) {
+        QPainter painter(&frame);
+        painter.setClipRegion(region);
+        paintFace(painter, lcd, QColor(255, 0, 255), region.boundingRect());
+    }
+
+    QSize client;
+    QImage frame;
+    QRegion changed;
+    VirtualClock clock;
+    LcdModel lcd;
+    test::RecordingSound sound{clock};
+    test::MemorySettings settings;
+    test::FixedClock localTime;
+    test::ScriptedRandom random{7};
+    Device device{DeviceSeams{clock, lcd, sound, settings, localTime, random}};
+};
+
+void BM_FullPaint(benchmark::State& state) {
+    Rig rig(state.range(0) != 0);
+    const QRegion all(QRect(QPoint(0, 0), rig.client));
+    for (auto _ : state) {
+        rig.repaint(all);
+        benchmark::DoNotOptimize(rig.frame.constBits());
+    }
+    state.SetLabel(state.range(0) ? "1920x1080" : "558x370");
+}
+BENCHMARK(BM_FullPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_TickRepaint(benchmark::State& state) {
+    Rig rig(state.range(0) != 0);
+    std::int64_t pixels = 0;
+    for (auto _ : state) {
+        rig.changed = QRegion();
+        rig.tick();
+        const QRegion region = rig.changed;
+        rig.repaint(region);
+        for (const QRect& r : region) {
+            pixels += std::int64_t{r.width()} * r.height();
+        }
+        benchmark::DoNotOptimize(rig.frame.constBits());
+    }
+    state.counters["px/tick"] =
+        benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+    state.SetLabel(state.range(0) ? "1920x1080" : "558x370");
+}
+BENCHMARK(BM_TickRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mr
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
