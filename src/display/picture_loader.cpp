@@ -28,7 +28,7 @@ PictureLoad loadPicture(const QString& path) {
     const QString lower = extension.toLower();
     if (lower == u"wmf" || lower == u"emf") {
         return {nullptr, QStringLiteral("Windows metafile pictures (.%1) cannot be decoded by this "
-                                        "program; convert %2 to PNG or BMP")
+                                        "program; use PNG or BMP instead: %2")
                              .arg(extension, path)};
     }
     const Decoder* decoder = nullptr;
