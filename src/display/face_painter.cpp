@@ -6,9 +6,7 @@ namespace mr {
 
 namespace {
 
-QRect toQRect(const Rect& r) {
-    return QRect(r.left, r.top, r.width, r.height);
-}
+QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
 
 void paintElement(QPainter& painter, const ImageElement& element, const QRect& area) {
     const QtPicture* picture = qtPicture(element.picture);

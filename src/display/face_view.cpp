@@ -29,13 +29,9 @@ void FaceView::setWindowColor(const QColor& color) {
     update();
 }
 
-QImage FaceView::renderFrame() const {
-    return renderFace(m_lcd, size(), m_windowColor);
-}
+QImage FaceView::renderFrame() const { return renderFace(m_lcd, size(), m_windowColor); }
 
-QBitmap FaceView::keyMask(const QColor& key) const {
-    return colorKeyMask(renderFrame(), key);
-}
+QBitmap FaceView::keyMask(const QColor& key) const { return colorKeyMask(renderFrame(), key); }
 
 void FaceView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);

@@ -9,9 +9,7 @@ namespace mr {
 
 namespace {
 
-bool isBlank(QChar c) {
-    return c == u' ' || c == u'\t';
-}
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 QStringView trimmed(QStringView text) {
     qsizetype begin = 0;

@@ -50,8 +50,6 @@ bool parseIniColor(QStringView text, QColor& color);
 QString invalidIntegerMessage(const QString& text);
 
 // The empty name and "nil" (exactly lower case) name no file.
-inline bool isNoFile(const QString& name) {
-    return name.isEmpty() || name == u"nil";
-}
+inline bool isNoFile(const QString& name) { return name.isEmpty() || name == u"nil"; }
 
 }  // namespace mr
