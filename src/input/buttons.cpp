@@ -22,21 +22,13 @@ constexpr std::array<ButtonOps, kButtonCount> kOps{{
     {"SE", &Device::Inp_4_se_down, &Device::Inp_4_se_up},
 }};
 
-const ButtonOps& opsOf(Button b) {
-    return kOps[static_cast<std::size_t>(b)];
-}
+const ButtonOps& opsOf(Button b) { return kOps[static_cast<std::size_t>(b)]; }
 
 }  // namespace
 
-std::string_view buttonName(Button b) {
-    return opsOf(b).name;
-}
+std::string_view buttonName(Button b) { return opsOf(b).name; }
 
-void DeviceButtons::press(Button b) {
-    (m_device.*opsOf(b).down)();
-}
-void DeviceButtons::release(Button b) {
-    (m_device.*opsOf(b).up)();
-}
+void DeviceButtons::press(Button b) { (m_device.*opsOf(b).down)(); }
+void DeviceButtons::release(Button b) { (m_device.*opsOf(b).up)(); }
 
 }  // namespace mr

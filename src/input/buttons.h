@@ -13,12 +13,8 @@ enum class Button { GameA, GameB, Time, NW, NE, SW, SE };
 inline constexpr int kButtonCount = 7;
 
 // Binding number 1..7 of a button, and back.
-constexpr int bindingNumber(Button b) {
-    return static_cast<int>(b) + 1;
-}
-constexpr Button buttonOfBinding(int number) {
-    return static_cast<Button>(number - 1);
-}
+constexpr int bindingNumber(Button b) { return static_cast<int>(b) + 1; }
+constexpr Button buttonOfBinding(int number) { return static_cast<Button>(number - 1); }
 
 inline constexpr std::array<Button, kButtonCount> kAllButtons{
     Button::GameA, Button::GameB, Button::Time, Button::NW, Button::NE, Button::SW, Button::SE};

@@ -13,9 +13,7 @@ constexpr std::array<El, kButtonCount> kHotspots{
 
 }  // namespace
 
-bool isHotspot(El element) {
-    return element == El::btn_set_top || hotspotButton(element);
-}
+bool isHotspot(El element) { return element == El::btn_set_top || hotspotButton(element); }
 
 std::optional<Button> hotspotButton(El element) {
     for (Button b : kAllButtons) {
@@ -26,9 +24,7 @@ std::optional<Button> hotspotButton(El element) {
     return std::nullopt;
 }
 
-El hotspotOf(Button button) {
-    return kHotspots[static_cast<std::size_t>(button)];
-}
+El hotspotOf(Button button) { return kHotspots[static_cast<std::size_t>(button)]; }
 
 Qt::CursorShape hotspotCursor(El element) {
     if (element == El::btn_set_top) {
@@ -79,47 +75,19 @@ void HotspotMouse::up(Button b, Qt::MouseButton button) {
     m_buttons.release(b);
 }
 
-void HotspotMouse::btn_game_a_topMouseDown(Qt::MouseButton button) {
-    down(Button::GameA, button);
-}
-void HotspotMouse::btn_game_a_topMouseUp(Qt::MouseButton button) {
-    up(Button::GameA, button);
-}
-void HotspotMouse::btn_game_b_topMouseDown(Qt::MouseButton button) {
-    down(Button::GameB, button);
-}
-void HotspotMouse::btn_game_b_topMouseUp(Qt::MouseButton button) {
-    up(Button::GameB, button);
-}
-void HotspotMouse::btn_time_topMouseDown(Qt::MouseButton button) {
-    down(Button::Time, button);
-}
-void HotspotMouse::btn_time_topMouseUp(Qt::MouseButton button) {
-    up(Button::Time, button);
-}
-void HotspotMouse::btn_1_nw_topMouseDown(Qt::MouseButton button) {
-    down(Button::NW, button);
-}
-void HotspotMouse::btn_1_nw_topMouseUp(Qt::MouseButton button) {
-    up(Button::NW, button);
-}
-void HotspotMouse::btn_2_ne_topMouseDown(Qt::MouseButton button) {
-    down(Button::NE, button);
-}
-void HotspotMouse::btn_2_ne_topMouseUp(Qt::MouseButton button) {
-    up(Button::NE, button);
-}
-void HotspotMouse::btn_3_sw_topMouseDown(Qt::MouseButton button) {
-    down(Button::SW, button);
-}
-void HotspotMouse::btn_3_sw_topMouseUp(Qt::MouseButton button) {
-    up(Button::SW, button);
-}
-void HotspotMouse::btn_4_se_topMouseDown(Qt::MouseButton button) {
-    down(Button::SE, button);
-}
-void HotspotMouse::btn_4_se_topMouseUp(Qt::MouseButton button) {
-    up(Button::SE, button);
-}
+void HotspotMouse::btn_game_a_topMouseDown(Qt::MouseButton button) { down(Button::GameA, button); }
+void HotspotMouse::btn_game_a_topMouseUp(Qt::MouseButton button) { up(Button::GameA, button); }
+void HotspotMouse::btn_game_b_topMouseDown(Qt::MouseButton button) { down(Button::GameB, button); }
+void HotspotMouse::btn_game_b_topMouseUp(Qt::MouseButton button) { up(Button::GameB, button); }
+void HotspotMouse::btn_time_topMouseDown(Qt::MouseButton button) { down(Button::Time, button); }
+void HotspotMouse::btn_time_topMouseUp(Qt::MouseButton button) { up(Button::Time, button); }
+void HotspotMouse::btn_1_nw_topMouseDown(Qt::MouseButton button) { down(Button::NW, button); }
+void HotspotMouse::btn_1_nw_topMouseUp(Qt::MouseButton button) { up(Button::NW, button); }
+void HotspotMouse::btn_2_ne_topMouseDown(Qt::MouseButton button) { down(Button::NE, button); }
+void HotspotMouse::btn_2_ne_topMouseUp(Qt::MouseButton button) { up(Button::NE, button); }
+void HotspotMouse::btn_3_sw_topMouseDown(Qt::MouseButton button) { down(Button::SW, button); }
+void HotspotMouse::btn_3_sw_topMouseUp(Qt::MouseButton button) { up(Button::SW, button); }
+void HotspotMouse::btn_4_se_topMouseDown(Qt::MouseButton button) { down(Button::SE, button); }
+void HotspotMouse::btn_4_se_topMouseUp(Qt::MouseButton button) { up(Button::SE, button); }
 
 }  // namespace mr

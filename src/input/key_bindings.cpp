@@ -51,9 +51,7 @@ std::int32_t defaultKeyIndex(int number) {
     return kDefaultKeyIndex[static_cast<std::size_t>(number - 1)];
 }
 
-std::string keySettingName(int number) {
-    return "Key" + std::to_string(number);
-}
+std::string keySettingName(int number) { return "Key" + std::to_string(number); }
 
 void AssignWord([[maybe_unused]] std::int32_t number, KeyBinding& entry) {
     if (const std::uint16_t code = keyCodeOfIndex(entry.KeyIndex); code != 0) {

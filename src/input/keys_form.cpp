@@ -1,8 +1,10 @@
 #include "input/keys_form.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
@@ -66,6 +68,18 @@ class ItemHeightDelegate final : public QStyledItemDelegate {
     }
 };
 
+// Drops a short list under the box, eight items at a time, rather than a menu of all forty.
+class ShortListStyle final : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 QStringList keyItems() {
     QStringList items;
     for (char c = '0'; c <= '9'; ++c) {
@@ -107,6 +121,8 @@ TKeysForm::TKeysForm(KeyConfig& keys, QWidget* mainWindow)
     m_laMain = heading("la_main", "Main operations", {8, 8, 104, 13}, Qt::AlignLeft);
     m_laControls = heading("la_controls", "Game controls", {336, 8, 104, 13}, Qt::AlignRight);
 
+    auto* listStyle = new ShortListStyle;
+    listStyle->setParent(this);
     for (int n = 1; n <= 7; ++n) {
         const LabelPlace& place = kPlaces[static_cast<std::size_t>(n - 1)];
         auto* label = new QLabel(QString::fromLatin1(place.caption), this);
@@ -123,7 +139,9 @@ TKeysForm::TKeysForm(KeyConfig& keys, QWidget* mainWindow)
         list->setGeometry(QRect(place.list, QSize(120, 21)));
         list->setFont(arialFont());
         list->setItemDelegate(new ItemHeightDelegate(list));
+        list->setStyle(listStyle);
         list->setMaxVisibleItems(8);
+        list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         QPalette listPalette = list->palette();
         for (auto role : {QPalette::Base, QPalette::Button}) {
             listPalette.setColor(role, Qt::white);
@@ -211,9 +229,7 @@ bool TKeysForm::CheckKeys() {
     return clash;
 }
 
-void TKeysForm::cbChange() {
-    m_accept->setEnabled(!CheckKeys());
-}
+void TKeysForm::cbChange() { m_accept->setEnabled(!CheckKeys()); }
 
 void TKeysForm::btn_acceptClick() {
     for (int n = 1; n <= 7; ++n) {
@@ -227,9 +243,7 @@ void TKeysForm::btn_acceptClick() {
     hide();
 }
 
-void TKeysForm::FormActivate() {
-    m_lists[0]->setFocus(Qt::ActiveWindowFocusReason);
-}
+void TKeysForm::FormActivate() { m_lists[0]->setFocus(Qt::ActiveWindowFocusReason); }
 
 void TKeysForm::FormKeyDown(std::uint16_t key) {
     if (key == kEnterKey) {
