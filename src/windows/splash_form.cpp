@@ -1,0 +1,302 @@
+#include "windows/splash_form.h"
+
+#include "sound/sound_drivers.h"
+#include "windows/links.h"
+#include "windows/splash_art.h"
+#include "windows/splash_click_label.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace mr {
+
+namespace {
+
+const QColor kLinkColour(24, 83, 148);
+const QColor kBottomBand(8, 41, 82);
+
+QFont arial(int pixels, bool bold = false) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void openFixedUrl(const char* address) {
+    // A fixed address handed to the desktop, never to a shell.
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(address)));
+}
+
+QLabel* textLabel(QWidget* parent, const char* name, QRect place, const QString& text,
+                  const QFont& font, const QColor& colour, Qt::Alignment alignment) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    label->setFont(font);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
+}  // namespace
+
+TSplashForm::TSplashForm(SettingsStore& settings, SplashHost& host, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_settings(settings),
+      m_host(host) {
+    buildControls();
+    FormCreate();
+}
+
+void TSplashForm::buildControls() {
+    setWindowTitle(QStringLiteral("About this game..."));
+    setFixedSize(splash::kWidth, splash::kHeight);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    // Created in the order of the form data, which is also their stacking order.
+    im_background = new QLabel(this);
+    im_background->setObjectName(QStringLiteral("im_background"));
+    im_background->setGeometry(0, 0, splash::kWidth, splash::kHeight);
+    im_background->setPixmap(QPixmap::fromImage(splash::backgroundPicture()));
+
+    im_box_picture = new QLabel(this);
+    im_box_picture->setObjectName(QStringLiteral("im_box_picture"));
+    im_box_picture->setGeometry(0, 56, splash::kWidth, splash::kBoxPictureHeight);
+    im_box_picture->setAlignment(Qt::AlignCenter);
+    im_box_picture->setAttribute(Qt::WA_TranslucentBackground);
+    im_box_picture->setPixmap(QPixmap::fromImage(splash::boxPicture()));
+
+    la_game_title = textLabel(this, "la_game_title", {0, 12, 460, 15}, QString(), arial(12, true),
+                              Qt::white, Qt::AlignHCenter);
+    la_version = textLabel(this, "la_version", {0, 28, 460, 15}, QString(), arial(12, true),
+                           Qt::white, Qt::AlignHCenter);
+    la_release_date = textLabel(this, "la_release_date", {0, 236, 460, 15}, QString(), arial(12),
+                                Qt::black, Qt::AlignHCenter);
+
+    QFont linkFont = arial(12, true);
+    linkFont.setUnderline(true);
+    const auto makeLink = [&](const char* name, QRect place, const char* text) {
+        auto* link = new SplashClickLabel(this);
+        link->setObjectName(QString::fromLatin1(name));
+        link->setGeometry(place);
+        link->setText(QString::fromLatin1(text));
+        link->setFont(linkFont);
+        QPalette linkPalette = link->palette();
+        linkPalette.setColor(QPalette::WindowText, kLinkColour);
+        link->setPalette(linkPalette);
+        link->setAttribute(Qt::WA_TranslucentBackground);
+        link->setCursor(Qt::PointingHandCursor);
+        // Like an auto-sized label: never narrower than its place, wide enough for its text.
+        link->resize(std::max(place.width(), link->sizeHint().width()), place.height());
+        return link;
+    };
+    la_email_2 = makeLink("la_email_2", {174, 282, 168, 15}, links::kMailAddress);
+    la_email_2->setOnClick([this] { la_email_2Click(); });
+    la_website_2 = makeLink("la_website_2", {174, 259, 168, 15}, links::kWebsiteShown);
+    la_website_2->setOnClick([this] { la_website_2Click(); });
+
+    la_sound_select =
+        textLabel(this, "la_sound_select", {98, 308, 116, 15},
+                  QStringLiteral("Select sound driver:"), arial(12), Qt::black, Qt::AlignLeft);
+    la_website_1 = textLabel(this, "la_website_1", {118, 259, 56, 15}, QStringLiteral("website:"),
+                             arial(12), Qt::black, Qt::AlignLeft);
+    la_email_1 = textLabel(this, "la_email_1", {118, 282, 56, 15}, QStringLiteral("email:"),
+                           arial(12), Qt::black, Qt::AlignLeft);
+
+    btn_paypal = new SplashClickLabel(this);
+    btn_paypal->setObjectName(QStringLiteral("btn_paypal"));
+    btn_paypal->setGeometry(237, 340, splash::kButtonWidth, splash::kButtonHeight);
+    btn_paypal->setPixmap(QPixmap::fromImage(splash::donationButtonPicture()));
+    btn_paypal->setCursor(Qt::PointingHandCursor);
+    btn_paypal->setOnClick([this] { btn_paypalClick(); });
+
+    btn_play = new SplashClickLabel(this);
+    btn_play->setObjectName(QStringLiteral("btn_play"));
+    btn_play->setGeometry(116, 340, splash::kButtonWidth, splash::kButtonHeight);
+    btn_play->setPixmap(QPixmap::fromImage(splash::playButtonPicture(true)));
+    btn_play->setCursor(Qt::PointingHandCursor);
+    btn_play->setOnClick([this] { btn_playClick(); });
+
+    btn_play_disabled = new QLabel(this);
+    btn_play_disabled->setObjectName(QStringLiteral("btn_play_disabled"));
+    btn_play_disabled->setGeometry(116, 340, splash::kButtonWidth, splash::kButtonHeight);
+    btn_play_disabled->setPixmap(QPixmap::fromImage(splash::playButtonPicture(false)));
+    btn_play_disabled->setCursor(Qt::WhatsThisCursor);
+    btn_play_disabled->setToolTip(QString::fromLatin1(kSplashPlayHint));
+    btn_play_disabled->hide();
+
+    cb_sound = new QComboBox(this);
+    cb_sound->setObjectName(QStringLiteral("cb_sound"));
+    cb_sound->setGeometry(217, 308, 144, 21);
+    cb_sound->setEditable(false);
+    cb_sound->setFont(arial(11));
+    cb_sound->setMaxVisibleItems(static_cast<int>(sound::kDriverEntries.size()));
+    for (const std::string_view entry : sound::kDriverEntries) {
+        cb_sound->addItem(QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
+    }
+    QPalette comboPalette = cb_sound->palette();
+    comboPalette.setColor(QPalette::Base, Qt::white);
+    comboPalette.setColor(QPalette::Button, Qt::white);
+    cb_sound->setPalette(comboPalette);
+
+    chb_splashscreen = new QCheckBox(QStringLiteral("Display this splash screen at startup"), this);
+    chb_splashscreen->setObjectName(QStringLiteral("chb_splashscreen"));
+    chb_splashscreen->setGeometry(12, 391, 444, 17);
+    QFont checkFont;
+    checkFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial")});
+    checkFont.setPixelSize(12);
+    chb_splashscreen->setFont(checkFont);
+    QPalette checkPalette = chb_splashscreen->palette();
+    checkPalette.setColor(QPalette::WindowText, Qt::white);
+    checkPalette.setColor(QPalette::Window, kBottomBand);
+    chb_splashscreen->setPalette(checkPalette);
+    // A button paints its ground in the Button role unless told otherwise.
+    chb_splashscreen->setBackgroundRole(QPalette::Window);
+    chb_splashscreen->setAutoFillBackground(true);
+    chb_splashscreen->setChecked(true);
+
+    setTabOrder(cb_sound, chb_splashscreen);
+    // The window sees every key before its controls do.
+    cb_sound->installEventFilter(this);
+    chb_splashscreen->installEventFilter(this);
+}
+
+void TSplashForm::FormCreate() {
+    la_game_title->setText(QString::fromLatin1(kSplashGameTitle));
+    la_version->setText(QString::fromLatin1(kSplashVersion));
+    la_release_date->setText(QString::fromLatin1(kSplashReleaseLine));
+
+    const int mode = m_settings.readInteger(sound::kSoundModeKey, sound::kSoundModeUnchosen);
+    const bool known = mode >= 0 && mode < static_cast<int>(sound::kDriverEntries.size());
+    cb_sound->setCurrentIndex(known ? mode : -1);
+    chb_splashscreen->setChecked(m_settings.readBool(sound::kSplashScreenKey, true));
+
+    // Connected only now: choosing the stored entry is not a change by the user.
+    connect(cb_sound, &QComboBox::currentIndexChanged, this, [this] { cb_soundChange(); });
+
+    if (cb_sound->currentIndex() >= 0 && !chb_splashscreen->isChecked()) {
+        m_autoStarted = true;
+        move(-width(), -height());
+        m_host.clearSplashPending();
+        btn_playClick();
+        return;
+    }
+    updatePlayButton();
+}
+
+void TSplashForm::showAtStart() {
+    if (m_autoStarted) {
+        // Out of sight after its Play step (or after a sound failure, with the program ending).
+        return;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TSplashForm::showEvent(QShowEvent* event) {
+    // Centred at its first showing; the automatic start keeps it out of sight instead.
+    if (!m_centred && !m_autoStarted) {
+        m_centred = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            move(area.left() + (area.width() - width()) / 2,
+                 area.top() + (area.height() - height()) / 2);
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void TSplashForm::updatePlayButton() {
+    btn_play->setEnabled(!cb_sound->currentText().isEmpty());
+    btn_play->setVisible(btn_play->isEnabled());
+    btn_play_disabled->setVisible(!btn_play->isEnabled());
+}
+
+void TSplashForm::cb_soundChange() { updatePlayButton(); }
+
+void TSplashForm::FormActivate() { cb_sound->setFocus(Qt::ActiveWindowFocusReason); }
+
+void TSplashForm::btn_playClick() {
+    // Sound starts once per run; the window is gone after the first Play.
+    if (m_playDone) {
+        return;
+    }
+    if (!m_host.startSound(cb_sound->currentText().toStdString())) {
+        return;
+    }
+    m_playDone = true;
+    const bool showNextTime = chb_splashscreen->isChecked();
+    m_settings.writeBool(sound::kSplashScreenKey, showNextTime);
+    m_host.setSplashMenuChecked(showNextTime);
+    m_host.startDevice();
+    hide();
+}
+
+bool TSplashForm::FormKeyDown(const QKeyEvent& event) {
+    const int key = event.key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // Only the 1 of the main keyboard, not the keypad's.
+    const bool one = key == Qt::Key_1 && !(event.modifiers() & Qt::KeypadModifier);
+    if (enter || one) {
+        if (!btn_play->isEnabled()) {
+            return false;
+        }
+        btn_playClick();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        m_host.endApplication();
+        return true;
+    }
+    return false;
+}
+
+bool TSplashForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && FormKeyDown(*static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TSplashForm::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        FormActivate();
+    }
+    return QWidget::event(event);
+}
+
+void TSplashForm::keyPressEvent(QKeyEvent* event) {
+    if (!FormKeyDown(*event)) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TSplashForm::closeEvent(QCloseEvent* event) {
+    // No close box: the window is left by Play or Escape only.
+    event->ignore();
+}
+
+void TSplashForm::la_website_2Click() { openFixedUrl(links::kSimulatorPage); }
+
+void TSplashForm::la_email_2Click() { openFixedUrl(links::kMailto); }
+
+void TSplashForm::btn_paypalClick() { openFixedUrl(links::kDonationPage); }
+
+}  // namespace mr

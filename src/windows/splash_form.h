@@ -1,0 +1,81 @@
+#pragma once
+// The splash window, through which every run starts the device: title, version and box picture,
+// the sound driver choice, links, and the option to show it next time. When that option is off
+// and a driver is stored, it runs its Play step while it is created and is never seen.
+
+#include <QWidget>
+
+#include "core/seams.h"
+#include "windows/splash_host.h"
+
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class QShowEvent;
+class QLabel;
+
+namespace mr {
+
+class SplashClickLabel;
+
+inline constexpr const char* kSplashGameTitle = "Moon Rambler (Korvex, Playclock) Simulator ";
+inline constexpr const char* kSplashVersion = "Version 5.00 * Final *";
+inline constexpr const char* kSplashReleaseLine = "Released by Quenlar on 20 December 2026";
+inline constexpr const char* kSplashPlayHint = "please select sound driver first";
+
+class TSplashForm final : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Runs FormCreate: the automatic start, if it applies, happens inside the constructor.
+    TSplashForm(SettingsStore& settings, SplashHost& host, QWidget* parent = nullptr);
+
+    // Shows the window, centred on the screen, unless the automatic start already ran.
+    void showAtStart();
+    bool playStepDone() const { return m_playDone; }
+
+    void btn_playClick();
+    void cb_soundChange();
+    // True when the key was taken here; other keys go on to the focused control.
+    bool FormKeyDown(const QKeyEvent& event);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void FormCreate();
+    void FormActivate();
+    void la_website_2Click();
+    void la_email_2Click();
+    void btn_paypalClick();
+    void buildControls();
+    void updatePlayButton();
+
+    SettingsStore& m_settings;
+    SplashHost& m_host;
+    bool m_autoStarted = false;
+    bool m_playDone = false;
+    bool m_centred = false;
+
+    QLabel* im_background = nullptr;
+    QLabel* im_box_picture = nullptr;
+    QLabel* la_game_title = nullptr;
+    QLabel* la_version = nullptr;
+    QLabel* la_release_date = nullptr;
+    SplashClickLabel* la_email_2 = nullptr;
+    SplashClickLabel* la_website_2 = nullptr;
+    QLabel* la_sound_select = nullptr;
+    QLabel* la_website_1 = nullptr;
+    QLabel* la_email_1 = nullptr;
+    SplashClickLabel* btn_paypal = nullptr;
+    SplashClickLabel* btn_play = nullptr;
+    QLabel* btn_play_disabled = nullptr;
+    QComboBox* cb_sound = nullptr;
+    QCheckBox* chb_splashscreen = nullptr;
+};
+
+}  // namespace mr
