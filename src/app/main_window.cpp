@@ -1,12 +1,22 @@
 #include "app/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QToolTip>
+#include <QUrl>
 
 #include "display/face_view.h"
+#include "display/game_menu_overlay.h"
+#include "display/presentation.h"
 #include "display/skin_loader.h"
+#include "input/keys_form.h"
 
 namespace mr {
 
@@ -30,6 +40,13 @@ TForm1::TForm1(Services services, QWidget* parent)
       m_device(DeviceSeams{m_timers, m_lcd, m_sound, *m_settings, m_localClock, m_random}) {
     m_faceView = new FaceView(m_lcd, this);
     m_faceView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_menu = std::make_unique<ContextMenu>(this, menuCommands());
+    m_gameMenu = new GameMenuOverlay(this, m_lcd, m_menu->items(), [this] {
+        MenuOpen = false;
+        Vid_Display_Game_Menu(MenuOpen);
+    });
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     FormCreate();
 }
 
@@ -49,12 +66,16 @@ void TForm1::FormCreate() {
     setWindowTitle(kTitle);
     moveOutOfSight();
     FullscreenMode = m_settings->readBool("FullscreenMode", true);
+    m_menu->pm_10_fullscreen()->setChecked(FullscreenMode);
     Gfx_Load_Skin();
     MenuOpen = false;
+    m_keys.setHintObserver([this](const ButtonHintList&) { QToolTip::hideText(); });
+    m_keys.startUp();
     m_device.readHiScores();
     m_device.HeldGameA = false;
     m_device.HeldGameB = false;
     m_device.HeldTime = false;
+    m_keyboard.clearArrows();
     m_device.InputAccepted = false;
     m_device.DeviceMode = 0;
 }
@@ -86,9 +107,7 @@ void TForm1::updateWindowMask() {
     setMask(m_faceView->keyMask(m_colorKey));
 }
 
-void TForm1::centreOnScreen() {
-    move(centredTopLeft(screenSize(), size()));
-}
+void TForm1::centreOnScreen() { move(centredTopLeft(screenSize(), size())); }
 
 void TForm1::startDevice() {
     centreOnScreen();
@@ -98,7 +117,11 @@ void TForm1::startDevice() {
 
 void TForm1::pm_10_fullscreenClick() {
     FullscreenMode = !FullscreenMode;
-    MenuOpen = false;
+    m_menu->pm_10_fullscreen()->setChecked(FullscreenMode);
+    if (MenuOpen) {
+        MenuOpen = false;
+        Vid_Display_Game_Menu(MenuOpen);
+    }
     m_settings->writeBool("FullscreenMode", FullscreenMode);
     moveOutOfSight();
     Gfx_Load_Skin();
@@ -121,8 +144,20 @@ bool TForm1::elementAt(const LcdModel& lcd, QPoint point, El& element) {
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        pm_0_menuPopup();
+        m_menu->pm_0_menu().popup(event->globalPosition().toPoint());
+        return;
+    }
     El element{};
     if (!elementAt(m_lcd, event->position().toPoint(), element)) {
+        return;
+    }
+    if (m_mouse.mouseDown(element, event->button())) {
+        return;
+    }
+    if (element == El::btn_game_menu_top && event->button() == Qt::LeftButton) {
+        m_menuSymbolPressed = true;
         return;
     }
     if (startsDrag(element) && !FullscreenMode && event->button() == Qt::LeftButton) {
@@ -134,6 +169,7 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event) {
+    updateCursor(event->position().toPoint());
     if (!m_dragging || FullscreenMode || !(event->buttons() & Qt::LeftButton)) {
         return;
     }
@@ -143,8 +179,48 @@ void TForm1::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event) {
+    m_mouse.mouseUp(event->button());
+    if (m_menuSymbolPressed && event->button() == Qt::LeftButton) {
+        m_menuSymbolPressed = false;
+        El element{};
+        if (elementAt(m_lcd, event->position().toPoint(), element) &&
+            element == El::btn_game_menu_top) {
+            btn_game_menu_topClick();
+        }
+    }
     if (event->button() == Qt::LeftButton) {
         m_dragging = false;
+    }
+}
+
+void TForm1::updateCursor(QPoint point) {
+    El element{};
+    const Qt::CursorShape shape =
+        elementAt(m_lcd, point, element) ? hotspotCursor(element) : Qt::ArrowCursor;
+    if (cursor().shape() != shape) {
+        setCursor(shape);
+    }
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) { handleKey(event); }
+
+void TForm1::keyReleaseEvent(QKeyEvent* event) { handleKey(event); }
+
+void TForm1::handleKey(QKeyEvent* event) {
+    // Shortcuts act on their press; a release goes on to the reader, which pairs it with
+    // whatever press it had.
+    if (event->type() == QEvent::KeyPress && isMenuShortcut(*event)) {
+        m_menu->runShortcut(event->key(), Qt::NoModifier);
+        return;
+    }
+    KeyStroke stroke;
+    if (!m_keyReader.read(*event, stroke)) {
+        return;
+    }
+    if (stroke.down) {
+        m_keyboard.FormKeyDown(stroke.code);
+    } else {
+        m_keyboard.FormKeyUp(stroke.code);
     }
 }
 
@@ -157,8 +233,101 @@ bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         FormActivate();
     }
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        El element{};
+        const ButtonHint* hint = nullptr;
+        if (elementAt(m_lcd, help->pos(), element)) {
+            for (const ButtonHint& h : m_keys.hints()) {
+                if (h.hotspot == element) {
+                    hint = &h;
+                }
+            }
+        }
+        if (hint) {
+            QToolTip::showText(help->globalPos(), QString::fromStdString(hint->text), this);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    // A key that the window gives no other use, Tab included, goes to the device.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
     return QWidget::event(event);
 }
+
+void TForm1::pm_0_menuPopup() {
+    const bool splashDefault = m_side.splashChecked ? m_side.splashChecked() : true;
+    m_menu->pm_11_splashscreen()->setChecked(m_settings->readBool("SplashScreen", splashDefault));
+    if (FullscreenMode && MenuOpen) {
+        MenuOpen = false;
+        Vid_Display_Game_Menu(MenuOpen);
+    }
+}
+
+void TForm1::btn_game_menu_topClick() {
+    MenuOpen = !MenuOpen;
+    Vid_Display_Game_Menu(MenuOpen);
+}
+
+void TForm1::Vid_Display_Game_Menu(bool shown) { m_gameMenu->Vid_Display_Game_Menu(shown); }
+
+MenuCommands TForm1::menuCommands() {
+    MenuCommands c;
+    c.pm_1_aboutClick = [this] { showSideWindow(m_side.about); };
+    c.pm_2_readmeClick = [this] { openLocalFile(QStringLiteral("Readme.txt")); };
+    c.pm_3_whatsnewClick = [this] { openLocalFile(QStringLiteral("Whatsnew.txt")); };
+    c.pm_4_manualClick = [this] { showSideWindow(m_side.manual); };
+    c.pm_6_configClick = [this] { openLocalFile(QStringLiteral("Config.ini")); };
+    c.pm_7_keysClick = [this] {
+        if (m_side.keys) {
+            m_side.keys->openDialog();
+        }
+    };
+    c.pm_8_hiscoreClick = [this] {
+        m_device.HiScoreA = 0;
+        m_settings->writeInteger("HiScore1", 0);
+        m_device.HiScoreB = 0;
+        m_settings->writeInteger("HiScore2", 0);
+        QApplication::beep();
+    };
+    c.pm_10_fullscreenClick = [this] { pm_10_fullscreenClick(); };
+    c.pm_11_splashscreenClick = [this] {
+        // The action has already toggled its own check mark.
+        m_settings->writeBool("SplashScreen", m_menu->pm_11_splashscreen()->isChecked());
+    };
+    c.pm_14_exitClick = [this] { endApplication(); };
+    return c;
+}
+
+void TForm1::openLocalFile(const QString& name) {
+    // A fixed name in the working directory, handed to the desktop's opener as a file URL; a
+    // missing file changes nothing.
+    const QFileInfo file(QDir::current().absoluteFilePath(name));
+    if (file.isFile()) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+    }
+}
+
+void TForm1::showSideWindow(QWidget* window) {
+    if (!window) {
+        return;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+bool TForm1::startSound(std::string_view driverEntry) { return m_sound.Snd_Start(driverEntry); }
+
+void TForm1::setSplashMenuChecked(bool checked) {
+    m_menu->pm_11_splashscreen()->setChecked(checked);
+}
+
+void TForm1::endApplication() { m_services.terminate(0); }
 
 void TForm1::FormActivate() {
     if (SplashPending) {
@@ -181,8 +350,6 @@ void TForm1::SoundFailure::showError(std::string_view /*title*/, std::string_vie
     m_services.showError(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-void TForm1::SoundFailure::endApplication() {
-    m_services.terminate(1);
-}
+void TForm1::SoundFailure::endApplication() { m_services.terminate(1); }
 
 }  // namespace mr

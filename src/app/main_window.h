@@ -13,15 +13,23 @@
 #include "app/settings_file.h"
 #include "app/system_seams.h"
 #include "core/device.h"
+#include "app/context_menu.h"
 #include "display/lcd/lcd_model.h"
+#include "input/hotspot_mouse.h"
+#include "input/key_bindings.h"
+#include "input/key_codes.h"
+#include "input/keyboard_input.h"
 #include "sound/mixer_library.h"
 #include "sound/sound_output.h"
+#include "windows/splash_host.h"
 
 namespace mr {
 
 class FaceView;
+class GameMenuOverlay;
+class TKeysForm;
 
-class TForm1 final : public QWidget {
+class TForm1 final : public QWidget, public SplashHost {
     Q_OBJECT
   public:
     struct Services {
@@ -38,8 +46,23 @@ class TForm1 final : public QWidget {
     explicit TForm1(Services services, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The display half of the splash window's Play step: centre the window, mode 0.
-    void startDevice();
+    // The side windows, created after the main window; the menu's commands show them.
+    struct SideWindows {
+        QWidget* about = nullptr;
+        TKeysForm* keys = nullptr;
+        QWidget* manual = nullptr;
+        // The state of the splash window's check box, the default of SplashScreen.
+        std::function<bool()> splashChecked;
+    };
+    void setSideWindows(const SideWindows& windows) { m_side = windows; }
+
+    // SplashHost: what the splash window's Play step and Escape ask of the main window.
+    bool startSound(std::string_view driverEntry) override;
+    void setSplashMenuChecked(bool checked) override;
+    // The display half of the Play step: centre the window, mode 0.
+    void startDevice() override;
+    void clearSplashPending() override { SplashPending = false; }
+    void endApplication() override;
     // Centres the window on the screen by (screen - window) div 2.
     void centreOnScreen();
     void pm_10_fullscreenClick();
@@ -50,6 +73,16 @@ class TForm1 final : public QWidget {
     LcdModel& lcd() { return m_lcd; }
     SettingsStore& settings() { return *m_settings; }
     FaceView& faceView() { return *m_faceView; }
+    KeyConfig& keys() { return m_keys; }
+    KeyboardInput& keyboard() { return m_keyboard; }
+    ContextMenu& contextMenu() { return *m_menu; }
+
+    // The right-click menu is about to open.
+    void pm_0_menuPopup();
+    // The menu symbol of full screen opens or closes the in-game menu.
+    void btn_game_menu_topClick();
+    void Vid_Display_Game_Menu(bool shown);
+    GameMenuOverlay& gameMenu() { return *m_gameMenu; }
     sound::SoundOutput& sound() { return m_sound; }
 
     bool FullscreenMode = true;
@@ -70,6 +103,8 @@ class TForm1 final : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
@@ -79,6 +114,11 @@ class TForm1 final : public QWidget {
     QSize screenSize() const;
     void moveOutOfSight();
     void updateWindowMask();
+    MenuCommands menuCommands();
+    void openLocalFile(const QString& name);
+    void showSideWindow(QWidget* window);
+    void handleKey(QKeyEvent* event);
+    void updateCursor(QPoint point);
 
     Services m_services;
     QtTimerDriver m_timers;
@@ -100,7 +140,15 @@ class TForm1 final : public QWidget {
     sound::MixerLibrary m_mixer;
     sound::SoundOutput m_sound;
     Device m_device;
+    KeyConfig m_keys{*m_settings};
+    KeyboardInput m_keyboard{m_device, m_lcd, m_keys};
+    KeyCodeReader m_keyReader;
+    HotspotMouse m_mouse{m_device};
     FaceView* m_faceView = nullptr;
+    std::unique_ptr<ContextMenu> m_menu;
+    GameMenuOverlay* m_gameMenu = nullptr;
+    bool m_menuSymbolPressed = false;
+    SideWindows m_side;
 
     bool m_colorKeyOn = false;
     QColor m_colorKey;

@@ -29,8 +29,6 @@ void QtTimerDriver::stop(Timer& timer) {
     }
 }
 
-void QtTimerDriver::detach(Timer& timer) {
-    m_timers.erase(&timer);
-}
+void QtTimerDriver::detach(Timer& timer) { m_timers.erase(&timer); }
 
 }  // namespace mr

@@ -26,9 +26,7 @@ SettingsFile::SettingsFile() : SettingsFile(defaultPath()) {}
 SettingsFile::SettingsFile(const QString& path)
     : m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat)) {}
 
-QString SettingsFile::path() const {
-    return m_settings->fileName();
-}
+QString SettingsFile::path() const { return m_settings->fileName(); }
 
 int SettingsFile::readInteger(std::string_view name, int defaultValue) {
     const QVariant stored = m_settings->value(keyOf(name));
