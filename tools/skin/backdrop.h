@@ -1,0 +1,15 @@
+#pragma once
+// The full-screen surroundings of the default skin: a night sky over the lunar horizon with the
+// moon hanging in it, and the small title logo for a corner of the screen.
+
+#include <QImage>
+#include <QSize>
+
+namespace mr::skin {
+
+inline constexpr QSize kBackdropSize{1920, 1080};
+
+QImage drawBackdrop();
+QImage drawLogo();
+
+}  // namespace mr::skin
