@@ -5,7 +5,13 @@
 #include <QMessageBox>
 #include <QMetaObject>
 
+#include <memory>
+
 #include "app/main_window.h"
+#include "input/keys_form.h"
+#include "windows/about_form.h"
+#include "windows/manual_form.h"
+#include "windows/splash_form.h"
 
 namespace {
 
@@ -21,12 +27,17 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("moonrambler"));
     QApplication::setApplicationDisplayName(QString());
 
+    // Ending is always queued: a request made before the event loop runs ends it at its start,
+    // and start-up stops creating windows once one has been made.
     bool terminating = false;
     int exitCode = 0;
     mr::TForm1::Services services;
     services.programFolder = QCoreApplication::applicationDirPath();
     services.showError = showError;
     services.terminate = [&](int code) {
+        if (terminating) {
+            return;
+        }
         terminating = true;
         exitCode = code;
         QMetaObject::invokeMethod(
@@ -37,9 +48,20 @@ int main(int argc, char** argv) {
     if (terminating) {
         return exitCode;
     }
+    mr::TAboutForm about;
+    auto keys = std::make_unique<mr::TKeysForm>(form1.keys(), &form1);
+    mr::TManualForm manual(services.programFolder);
+    mr::TSplashForm splash(form1.settings(), form1);
+    form1.setSideWindows(
+        {&about, keys.get(), &manual, [&splash] { return splash.splashOptionChecked(); }});
+    if (terminating) {
+        return exitCode;
+    }
+    QObject::connect(&form1, &mr::TForm1::splashWanted, &splash, [&splash] {
+        splash.raise();
+        splash.activateWindow();
+    });
+    splash.showAtStart();
     form1.show();
-    // Until the splash window exists, start-up runs the display half of its Play step itself.
-    form1.startDevice();
-    form1.activateWindow();
     return app.exec();
 }

@@ -87,7 +87,8 @@ class TForm1 final : public QWidget, public SplashHost {
 
     bool FullscreenMode = true;
     bool MenuOpen = false;
-    bool SplashPending = false;
+    // Set before any window exists; the first activation or the splash's own start clears it.
+    bool SplashPending = true;
 
     // The element that receives a mouse event at a point of the client area: the topmost visible
     // element whose rectangle holds it.

@@ -299,4 +299,6 @@ void TSplashForm::la_email_2Click() { openFixedUrl(links::kMailto); }
 
 void TSplashForm::btn_paypalClick() { openFixedUrl(links::kDonationPage); }
 
+bool TSplashForm::splashOptionChecked() const { return chb_splashscreen->isChecked(); }
+
 }  // namespace mr

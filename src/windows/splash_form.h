@@ -33,6 +33,8 @@ class TSplashForm final : public QWidget {
     // Shows the window, centred on the screen, unless the automatic start already ran.
     void showAtStart();
     bool playStepDone() const { return m_playDone; }
+    // The state of "Display this splash screen at startup".
+    bool splashOptionChecked() const;
 
     void btn_playClick();
     void cb_soundChange();

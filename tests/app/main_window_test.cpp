@@ -12,26 +12,16 @@
 #include <QTemporaryDir>
 
 #include "app/main_window.h"
+#include "display/game_menu_overlay.h"
 
 namespace mr {
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
-
-QSize screenSize() {
-    return QGuiApplication::primaryScreen()->geometry().size();
-}
+QSize screenSize() { return QGuiApplication::primaryScreen()->geometry().size(); }
 
 class MainWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        app();
         ASSERT_TRUE(program.isValid());
         ASSERT_TRUE(config.isValid());
         QDir(program.path()).mkpath(QStringLiteral("Graphics/Skin"));
@@ -147,6 +137,154 @@ TEST_F(MainWindow, TheElementUnderThePointerIsTheTopmostVisibleOne) {
     EXPECT_EQ(element, El::im_panel_game_a);
     ASSERT_TRUE(TForm1::elementAt(form->lcd(), QPoint(300, 300), element));
     EXPECT_EQ(element, El::im_background);
+}
+
+}  // namespace
+}  // namespace mr
+
+namespace mr {
+namespace {
+
+void sendKey(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = {},
+             const QString& text = {}) {
+    QKeyEvent event(type, key, modifiers, text);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+void tap(QWidget* target, int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
+    sendKey(target, QEvent::KeyPress, key, modifiers, text);
+    sendKey(target, QEvent::KeyRelease, key, modifiers, text);
+}
+
+TEST_F(MainWindow, FirstStartWritesTheSevenKeyBindings) {
+    auto form = create();
+    const char* expected[] = {"2", "3", "4", "27", "26", "11", "22"};
+    for (int n = 1; n <= 7; ++n) {
+        EXPECT_EQ(storedSetting(("Key" + std::to_string(n)).c_str()),
+                  QString::fromLatin1(expected[n - 1]))
+            << "Key" << n;
+    }
+}
+
+TEST_F(MainWindow, BoundKeysDriveTheDevice) {
+    storeSetting("FullscreenMode", "0");
+    auto form = create();
+    form->startDevice();
+    tap(form.get(), Qt::Key_3, {}, QStringLiteral("3"));  // Time: power-up -> clock
+    EXPECT_EQ(form->device().DeviceMode, 1);
+    sendKey(form.get(), QEvent::KeyPress, Qt::Key_1, {}, QStringLiteral("1"));
+    EXPECT_EQ(form->device().DeviceMode, 6);
+    EXPECT_TRUE(form->lcd().visible(El::btn_game_a_down));
+    sendKey(form.get(), QEvent::KeyRelease, Qt::Key_1, {}, QStringLiteral("1"));
+    EXPECT_FALSE(form->lcd().visible(El::btn_game_a_down));
+}
+
+TEST_F(MainWindow, MenuHoldsThirteenItemsWithShortcutsAndTheBoldDefault) {
+    auto form = create();
+    struct Row {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+    };
+    const Row rows[13] = {
+        {"pm_1_about", "About...", "F1"},
+        {"pm_2_readme", "View 'Readme.txt'", "F2"},
+        {"pm_3_whatsnew", "View 'Whatsnew.txt'", "F3"},
+        {"pm_4_manual", "View manual", "F4"},
+        {"pm_5_n1", "", ""},
+        {"pm_6_config", "Edit configuration file", ""},
+        {"pm_7_keys", "Key settings", ""},
+        {"pm_8_hiscore", "Reset Hiscores", ""},
+        {"pm_9_n2", "", ""},
+        {"pm_10_fullscreen", "Display in fullscreen mode", "F12"},
+        {"pm_11_splashscreen", "Display splash screen at startup", ""},
+        {"pm_13_n3", "", ""},
+        {"pm_14_exit", "Exit", "Esc"},
+    };
+    const auto& items = form->contextMenu().items();
+    for (int i = 0; i < 13; ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(items[i]->objectName(), QString::fromLatin1(rows[i].name));
+        EXPECT_EQ(items[i]->isSeparator(), *rows[i].caption == '\0');
+        EXPECT_EQ(items[i]->text(), QString::fromLatin1(rows[i].caption));
+        EXPECT_EQ(items[i]->shortcut().toString(), QString::fromLatin1(rows[i].shortcut));
+    }
+    EXPECT_EQ(form->contextMenu().pm_0_menu().defaultAction(), items[0]);
+    EXPECT_TRUE(items[9]->isChecked());  // first start: full screen
+}
+
+TEST_F(MainWindow, ResetHiscoresStoresZeroTwiceAndTheGameRunsOn) {
+    storeSetting("HiScore1", "17");
+    storeSetting("HiScore2", "33");
+    auto form = create();
+    form->startDevice();
+    form->device().DeviceMode = 8;
+    form->device().Gam_Set_Mode();
+    form->contextMenu().items()[7]->trigger();
+    EXPECT_EQ(storedSetting("HiScore1"), QStringLiteral("0"));
+    EXPECT_EQ(storedSetting("HiScore2"), QStringLiteral("0"));
+    EXPECT_EQ(form->device().HiScoreA, 0);
+    EXPECT_EQ(form->device().HiScoreB, 0);
+    EXPECT_TRUE(form->device().Timer_Game.enabled());
+}
+
+TEST_F(MainWindow, SplashOptionTogglesAndIsStored) {
+    auto form = create();
+    form->pm_0_menuPopup();
+    QAction* splash = form->contextMenu().items()[10];
+    EXPECT_TRUE(splash->isChecked());
+    splash->trigger();
+    EXPECT_EQ(storedSetting("SplashScreen"), QStringLiteral("0"));
+    storeSetting("SplashScreen", "1");  // changed behind the menu's back
+    form->pm_0_menuPopup();
+    EXPECT_TRUE(splash->isChecked());
+}
+
+TEST_F(MainWindow, ShortcutsWorkWithoutTheMenuAndOnlyWithoutModifiers) {
+    storeSetting("FullscreenMode", "0");
+    auto form = create();
+    form->startDevice();
+    tap(form.get(), Qt::Key_F12, Qt::ShiftModifier);
+    EXPECT_FALSE(form->FullscreenMode);
+    tap(form.get(), Qt::Key_Escape, Qt::ControlModifier);
+    EXPECT_TRUE(exitCodes.empty());
+    tap(form.get(), Qt::Key_F12);
+    EXPECT_TRUE(form->FullscreenMode);
+    EXPECT_EQ(storedSetting("FullscreenMode"), QStringLiteral("1"));
+    tap(form.get(), Qt::Key_Escape);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
+TEST_F(MainWindow, InGameMenuOpensThirteenRowsAndTheFullScreenSwitchClosesIt) {
+    auto form = create();
+    form->startDevice();
+    ASSERT_TRUE(form->FullscreenMode);
+    form->btn_game_menu_topClick();
+    ASSERT_TRUE(form->MenuOpen);
+    EXPECT_EQ(form->lcd()[El::btn_game_menu_background].rect, (Rect{0, 0, 256, 448}));
+    for (int i = 1; i <= 13; ++i) {
+        ASSERT_NE(form->gameMenu().row(i), nullptr);
+        EXPECT_EQ(form->gameMenu().row(i)->geometry(), QRect(0, 32 * i, 256, 32));
+    }
+    EXPECT_EQ(form->gameMenu().row(10)->text(),
+              QStringLiteral("   Display in fullscreen mode [V]"));
+    EXPECT_EQ(form->gameMenu().row(5)->text(), QString());
+
+    form->pm_10_fullscreenClick();
+    EXPECT_FALSE(form->MenuOpen);
+    EXPECT_EQ(form->gameMenu().row(1), nullptr);
+    EXPECT_EQ(form->lcd()[El::btn_game_menu_background].rect, (Rect{0, 0, 36, 32}));
+    EXPECT_FALSE(form->lcd().visible(El::btn_game_menu_top));
+}
+
+TEST_F(MainWindow, ContextMenuPopupClosesTheInGameMenu) {
+    auto form = create();
+    form->startDevice();
+    form->btn_game_menu_topClick();
+    ASSERT_TRUE(form->MenuOpen);
+    form->pm_0_menuPopup();
+    EXPECT_FALSE(form->MenuOpen);
+    EXPECT_EQ(form->gameMenu().row(3), nullptr);
 }
 
 }  // namespace
