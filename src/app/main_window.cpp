@@ -37,7 +37,11 @@ TForm1::TForm1(Services services, QWidget* parent)
                      ? std::make_unique<SettingsFile>()
                      : std::make_unique<SettingsFile>(m_services.settingsPath)),
       m_sound(m_mixer, *m_settings, m_soundFailure),
-      m_device(DeviceSeams{m_timers, m_lcd, m_sound, *m_settings, m_localClock, m_random}) {
+      m_device(DeviceSeams{
+          m_services.timers ? *m_services.timers : static_cast<TimerDriver&>(m_timers), m_lcd,
+          m_sound, *m_settings,
+          m_services.localClock ? *m_services.localClock : static_cast<LocalClock&>(m_localClock),
+          m_services.random ? *m_services.random : static_cast<RandomSource&>(m_random)}) {
     m_faceView = new FaceView(m_lcd, this);
     m_faceView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_menu = std::make_unique<ContextMenu>(this, menuCommands());

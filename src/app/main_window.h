@@ -41,6 +41,11 @@ class TForm1 final : public QWidget, public SplashHost {
         std::function<void(int exitCode)> terminate;
         // The settings store path; empty means the user's configuration folder.
         QString settingsPath;
+        // Tests may run the device on a virtual clock with their own time and draws; left empty,
+        // the program uses Qt's timers, the system clock and a generator seeded at start.
+        TimerDriver* timers = nullptr;
+        LocalClock* localClock = nullptr;
+        RandomSource* random = nullptr;
     };
 
     explicit TForm1(Services services, QWidget* parent = nullptr);
