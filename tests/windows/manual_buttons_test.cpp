@@ -17,13 +17,9 @@ const QRgb kDark = qRgb(0, 0, 192);
 const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
 
-QRgb at(const QImage& image, int col, int row) {
-    return image.pixel(col, row) | 0xff000000u;
-}
+QRgb at(const QImage& image, int col, int row) { return image.pixel(col, row) | 0xff000000u; }
 
-bool insideFace(int col, int row) {
-    return row >= 2 && row <= 11 && col >= 2 && col <= 13;
-}
+bool insideFace(int col, int row) { return row >= 2 && row <= 11 && col >= 2 && col <= 13; }
 
 std::map<QRgb, int> histogram(const QImage& image) {
     std::map<QRgb, int> counts;
@@ -41,9 +37,7 @@ struct ButtonCase {
     int glyphPixels;
 };
 
-void PrintTo(const ButtonCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class ManualButtonPictures : public ::testing::TestWithParam<ButtonCase> {};
 

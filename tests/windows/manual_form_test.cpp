@@ -35,9 +35,7 @@ class QtApplicationEnvironment final : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment =
     ::testing::AddGlobalTestEnvironment(std::make_unique<QtApplicationEnvironment>().release());
 
-QColor pageColour(int n) {
-    return QColor::fromHsv(n * 40, 200, 200);
-}
+QColor pageColour(int n) { return QColor::fromHsv(n * 40, 200, 200); }
 
 void sendKey(QWidget& w, QEvent::Type type, int key, bool autoRepeat = false) {
     QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
@@ -68,9 +66,7 @@ void click(QWidget& w, QPoint local, Qt::MouseButton button = Qt::LeftButton) {
     sendMouse(w, QEvent::MouseButtonRelease, local, button, Qt::NoButton);
 }
 
-QRgb grabbedAt(QWidget& w, int x, int y) {
-    return w.grab().toImage().pixel(x, y) | 0xff000000u;
-}
+QRgb grabbedAt(QWidget& w, int x, int y) { return w.grab().toImage().pixel(x, y) | 0xff000000u; }
 
 class ManualWindow : public ::testing::Test {
   protected:
@@ -114,9 +110,7 @@ struct KeyScript {
     bool rightShown;
 };
 
-void PrintTo(const KeyScript& script, std::ostream* os) {
-    *os << script.name;
-}
+void PrintTo(const KeyScript& script, std::ostream* os) { *os << script.name; }
 
 class ManualKeyScripts : public ManualWindow, public ::testing::WithParamInterface<KeyScript> {};
 
@@ -192,6 +186,7 @@ TEST_F(ManualWindow, EscapeHidesAndReopeningKeepsPageAndPlace) {
     EXPECT_FALSE(form->images().btn_close_up.visible);
     sendKey(*form, QEvent::KeyRelease, Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->testAttribute(Qt::WA_QuitOnClose));
 
     form->show();
     EXPECT_EQ(form->manualPage(), 5);
@@ -279,9 +274,7 @@ struct GeometryCase {
     QPoint close, left, right;
 };
 
-void PrintTo(const GeometryCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
 
 class ManualGeometry : public ManualWindow, public ::testing::WithParamInterface<GeometryCase> {};
 
