@@ -11,8 +11,8 @@ inline constexpr int kManualDefaultWidth = 415;
 inline constexpr int kManualDefaultHeight = 270;
 
 struct ManualSettings {
-    // ManualDir with '/' separators and a trailing '/'; relative folders are taken from the
-    // working directory.
+    // ManualDir with its backslashes read as '/' and a '/' appended when missing (so an empty
+    // value gives "/"); relative folders are taken from the working directory.
     QString dir = QStringLiteral("Graphics/Manual/");
     int width = kManualDefaultWidth;
     int height = kManualDefaultHeight;
@@ -20,9 +20,5 @@ struct ManualSettings {
 
 // Reads the "Manual" section of configDir/Config.ini.
 ManualSettings readManualSettings(const QString& configDir);
-
-// ManualDir as written in Config.ini (backslashes as on Windows) turned into a folder path here:
-// every backslash becomes '/', and a '/' is appended when missing (an empty value gives "/").
-QString manualDirFromConfig(const QString& value);
 
 }  // namespace mr
