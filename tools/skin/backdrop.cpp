@@ -32,6 +32,8 @@ class Dice final {
 };
 
 constexpr QPointF kMoonCentre{1530, 270};
+// The logo's corner of the screen (Config.ini puts it bottom left), kept free of craters.
+constexpr qreal kLogoCornerWidth = 520;
 // The galaxy's band crosses the sky rising to the right.
 constexpr QPointF kBandCentre{900, 520};
 constexpr qreal kBandTiltDegrees = -28;
@@ -81,8 +83,7 @@ void drawStars(QPainter& p) {
     for (int i = 0; i < 24; ++i) {
         const QPointF c(dice.between(0, kBackdropSize.width()),
                         dice.between(0, kBackdropSize.height() * 0.8));
-        // Not next to the moon, and not under the logo in the top left corner.
-        if (QLineF(c, kMoonCentre).length() < kMoonRadius * 1.6 || (c.x() < 520 && c.y() < 160)) {
+        if (QLineF(c, kMoonCentre).length() < kMoonRadius * 1.6) {
             continue;
         }
         const qreal r = dice.between(2.0, 4.5);
@@ -192,6 +193,9 @@ void drawGround(QPainter& p) {
     Dice dice(31u);
     for (int i = 0; i < 14; ++i) {
         const QPointF c(dice.between(40, 1880), dice.between(1000, 1066));
+        if (c.x() < kLogoCornerWidth) {
+            continue;  // the logo stands in the bottom left corner
+        }
         const qreal rx = dice.between(18, 60);
         const qreal ry = rx * 0.22;
         p.setPen(Qt::NoPen);

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -123,7 +124,7 @@ void writeConfig(const QString& path, const std::vector<SkinRecord>& records,
            "GameOffsetY=Center\n"
         << "LogoFile=" << kLogoFile << "\n"
         << "; 0 top left, 1 top right, 2 bottom left, 3 bottom right\n"
-           "LogoPosition=0\n\n";
+           "LogoPosition=2\n\n";
     out << "[VideoMode]\n"
            "; Seen through in a window: the corners around the handheld.\n"
            "TranspColor=$00FF00FF\n\n";

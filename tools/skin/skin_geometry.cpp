@@ -1,5 +1,6 @@
 #include "skin_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -51,14 +52,14 @@ QRect boxAround(qreal cx, qreal top, qreal w, qreal h) {
 
 const std::array<ButtonShape, 8>& buttonShapes() {
     static const std::array<ButtonShape, 8> shapes = {{
-        {Button::GameA, pill(0), false, QStringLiteral("GAME A")},
-        {Button::GameB, pill(1), false, QStringLiteral("GAME B")},
-        {Button::Time, pill(2), false, QStringLiteral("TIME")},
-        {Button::Set, circle(kSetX, kSetY, kSetRadius), true, QStringLiteral("SET")},
-        {Button::NW, circle(kLeftButtonX, kUpperButtonY, kPostButtonRadius), true, QString()},
-        {Button::NE, circle(kRightButtonX, kUpperButtonY, kPostButtonRadius), true, QString()},
-        {Button::SW, circle(kLeftButtonX, kLowerButtonY, kPostButtonRadius), true, QString()},
-        {Button::SE, circle(kRightButtonX, kLowerButtonY, kPostButtonRadius), true, QString()},
+        {Button::GameA, pill(0), QStringLiteral("GAME A")},
+        {Button::GameB, pill(1), QStringLiteral("GAME B")},
+        {Button::Time, pill(2), QStringLiteral("TIME")},
+        {Button::Set, circle(kSetX, kSetY, kSetRadius), QStringLiteral("SET")},
+        {Button::NW, circle(kLeftButtonX, kUpperButtonY, kPostButtonRadius), QString()},
+        {Button::NE, circle(kRightButtonX, kUpperButtonY, kPostButtonRadius), QString()},
+        {Button::SW, circle(kLeftButtonX, kLowerButtonY, kPostButtonRadius), QString()},
+        {Button::SE, circle(kRightButtonX, kLowerButtonY, kPostButtonRadius), QString()},
     }};
     return shapes;
 }

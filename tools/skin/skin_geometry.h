@@ -36,7 +36,6 @@ enum class Button { GameA, GameB, Time, Set, NW, NE, SW, SE };
 struct ButtonShape {
     Button button;
     QRectF cap;     // the visible button itself
-    bool round;     // the four large post buttons and the Set button are round, the rest pills
     QString label;  // printed next to it on the plate
 };
 
