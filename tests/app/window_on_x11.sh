@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The real program on a bare X server: windowed it stands centred and the desktop shows through
+# its key colour; after F12 it covers the whole screen. Usage: window_on_x11.sh DIST_DIR DISPLAY
+set -euo pipefail
+dist=$1
+display=$2
+work=$(mktemp -d)
+trap 'kill $app $xvfb 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+
+Xvfb "$display" -screen 0 1280x800x24 -noreset >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xsetroot -solid '#2060a0'
+
+# A stored driver and the splash option off: the device starts by itself, windowed.
+mkdir -p "$work/config/Quenlar"
+printf '[General]\nFullscreenMode=0\nSplashScreen=0\nSoundMode=2\n' \
+    >"$work/config/Quenlar/MoonRmbl50.conf"
+(cd "$dist" && XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy exec ./moonrambler) \
+    >"$work/app.log" 2>&1 &
+app=$!
+
+geometry() {
+    local id
+    id=$(xdotool search --onlyvisible --name 'Moon Rambler' 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] || return 1
+    xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+        /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}'
+}
+wait_for() {  # wait_for "x y w h"
+    for _ in $(seq 100); do
+        [ "$(geometry || true)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "window geometry is '$(geometry || true)', expected '$1'" >&2
+    return 1
+}
+pixel() {  # pixel X Y -> "r,g,b"
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR==2{print $2}' |
+        tr -d '()' | cut -d, -f1-3
+}
+
+# (1280 - 558) div 2 = 361, (800 - 370) div 2 = 215
+wait_for "361 215 558 370"
+sleep 0.5
+corner=$(pixel 362 216)        # outside the rounded body: the key colour, so the desktop
+centre=$(pixel 640 400)        # on the LCD
+echo "corner $corner, centre $centre"
+[ "$corner" = "32,96,160" ] || { echo "the desktop does not show through the key colour" >&2; exit 1; }
+[ "$centre" != "32,96,160" ] || { echo "the face is not drawn" >&2; exit 1; }
+[ "$centre" != "255,0,255" ] || { echo "the key colour is drawn, not see-through" >&2; exit 1; }
+
+id=$(xdotool search --onlyvisible --name 'Moon Rambler' | head -n 1)
+xdotool windowfocus --sync "$id" 2>/dev/null || true
+xdotool key --window "$id" F12
+wait_for "0 0 1280 800"
+grep -q '^FullscreenMode=1' "$work/config/Quenlar/MoonRmbl50.conf"
+echo "windowed centred with the desktop showing through; full screen covers the screen"
