@@ -21,7 +21,7 @@ struct PlayedSample {
 };
 
 class RecordingSound final : public SoundPlayer {
-public:
+  public:
     explicit RecordingSound(const VirtualClock& clock) : m_clock(clock) {}
     void play(Sample sample) override { played.push_back({m_clock.now(), sample}); }
     void silence() override { ++silenced; }
@@ -29,12 +29,12 @@ public:
     std::vector<PlayedSample> played;
     int silenced = 0;
 
-private:
+  private:
     const VirtualClock& m_clock;
 };
 
 class MemorySettings final : public SettingsStore {
-public:
+  public:
     int readInteger(std::string_view name, int defaultValue) override {
         auto it = values.find(std::string(name));
         int value = defaultValue;
@@ -53,42 +53,44 @@ public:
 };
 
 class FixedClock final : public LocalClock {
-public:
+  public:
     LocalDateTime now() override { return time; }
     LocalDateTime time;
 };
 
 // Gives the scripted draws first, then draws from a seeded generator.
 class ScriptedRandom final : public RandomSource {
-public:
+  public:
     explicit ScriptedRandom(unsigned seed = 1) : m_engine(seed) {}
     int draw(int count) override {
         ++draws;
         if (!script.empty()) {
-            const int value = script.front();
+            last = script.front();
             script.pop_front();
-            return value;
+        } else {
+            last = std::uniform_int_distribution<int>(0, count - 1)(m_engine);
         }
-        return std::uniform_int_distribution<int>(0, count - 1)(m_engine);
+        return last;
     }
 
     std::deque<int> script;
     int draws = 0;
+    int last = -1;  // the value of the latest draw
 
-private:
+  private:
     std::mt19937 m_engine;
 };
 
 // A picture that only knows its size and a label; digit pictures carry their digit.
 class LabelledPicture final : public Picture {
-public:
+  public:
     LabelledPicture(std::string label, int width = 10, int height = 10)
         : label(std::move(label)), m_width(width), m_height(height) {}
     int width() const override { return m_width; }
     int height() const override { return m_height; }
     std::string label;
 
-private:
+  private:
     int m_width;
     int m_height;
 };

@@ -16,7 +16,7 @@ struct Firing {
 };
 
 class TimerRule : public ::testing::Test {
-protected:
+  protected:
     void record(Timer& timer) {
         timer.setHandler([this, &timer] { fired.push_back({clock.now(), timer.name()}); });
     }
