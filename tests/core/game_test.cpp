@@ -370,6 +370,33 @@ TEST(HeroMoves, IgnoredOutsidePlay) {
     }
 }
 
+// The miss check takes the first post, in the order 1 to 4, that holds an uncaught item without
+// the hero; a caught item is never a miss.
+TEST(GameTick, MissCheckTakesTheFirstPostInOrder) {
+    struct Case {
+        int heroPost;
+        std::vector<std::pair<int, int>> postValues;  // post, cell value
+        int missed;
+    };
+    const std::vector<Case> cases = {
+        {1, {{2, 1}, {4, 1}}, 2}, {1, {{3, 1}, {4, 1}}, 3}, {4, {{4, 1}, {3, 1}}, 3},
+        {2, {{1, 1}, {2, 1}}, 1}, {1, {{1, 1}, {4, 2}}, 0}, {3, {{2, 2}, {3, 1}}, 0},
+        {1, {{2, 2}, {4, 1}}, 4},
+    };
+    for (const auto& c : cases) {
+        DeviceRig rig;
+        rig.startGame(8);
+        if (c.heroPost != 1) {
+            rig.moveHero(c.heroPost);
+        }
+        for (const auto& [post, value] : c.postValues) {
+            place(rig, kPosts[post - 1].row, kPosts[post - 1].col, value);
+        }
+        rig.device.Timer_GameTimer();
+        EXPECT_EQ(rig.device.MissedPost, c.missed) << boardText(rig.device);
+    }
+}
+
 // The level rule: the score modulo 200 picks CrowdLimit and the tick interval.
 TEST(GameLevel, TableOfScores) {
     struct Case {

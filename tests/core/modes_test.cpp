@@ -287,6 +287,44 @@ TEST(ModeTable, FrontButtonTransitions) {
     }
 }
 
+// A key held down repeats its press without a release: only the first press counts.
+TEST(ModeTable, AutoRepeatActsOnce) {
+    struct Case {
+        std::int32_t from;
+        Button button;
+        std::int32_t to;
+    };
+    const std::vector<Case> cases = {
+        {0, Button::A, 1},    {0, Button::B, 1}, {0, Button::Time, 1}, {1, Button::Time, 2},
+        {4, Button::Time, 5}, {1, Button::A, 6}, {3, Button::B, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("from " + std::to_string(c.from) + " to " + std::to_string(c.to));
+        DeviceRig rig;
+        rig.device.Gam_Set_Mode();
+        while (rig.device.DeviceMode != c.from) {
+            rig.pressTime();
+        }
+        rig.sound.played.clear();
+        for (int i = 0; i < 6; ++i) {
+            switch (c.button) {
+                case Button::A:
+                    rig.device.Inp_game_a_down();
+                    break;
+                case Button::B:
+                    rig.device.Inp_game_b_down();
+                    break;
+                case Button::Time:
+                    rig.device.Inp_time_down();
+                    break;
+            }
+            rig.clock.advance(30);
+            EXPECT_EQ(rig.device.DeviceMode, c.to) << "repeat " << i;
+        }
+        EXPECT_EQ(rig.sound.played.size(), c.to >= 6 ? 1u : 0u);
+    }
+}
+
 // The game-over sequence's pending return to the clock is cancelled by a press in mode 10.
 TEST_F(DeviceFixture, PressInGameOverCancelsThePendingReturn) {
     startGame(8);
