@@ -47,7 +47,9 @@ int SettingsFile::readInteger(std::string_view name, int defaultValue) {
 void SettingsFile::writeInteger(std::string_view name, int value) {
     m_settings->setValue(keyOf(name), QString::number(value));
     m_settings->sync();
-    m_lastWriteStored = m_settings->status() == QSettings::NoError;
+    // A malformed line met while reading leaves FormatError behind although the write landed
+    // (and the rewritten file no longer holds the line); only an access error loses the write.
+    m_lastWriteStored = m_settings->status() != QSettings::AccessError;
 }
 
 }  // namespace mr
