@@ -1,7 +1,9 @@
-// One game tick and one Vid_Show_All, on the virtual clock with faked seams.
+// The device's hot paths on the virtual clock with faked seams: one game tick on a busy board,
+// the power-up pattern, the score display, and a whole game from the choice to the clock.
 #include <benchmark/benchmark.h>
 
 #include "core/device.h"
+#include "display/lcd/lcd_tables.h"
 #include "display/lcd/vid.h"
 #include "fakes.h"
 
@@ -9,10 +11,15 @@ namespace mr::test {
 namespace {
 
 struct Rig {
+    // In game A as the buttons start it: power-up, clock, a short press, the wait.
     Rig() {
         dressModel(lcd);
-        device.DeviceMode = 8;
         device.Gam_Set_Mode();
+        device.Inp_time_down();
+        device.Inp_time_up();
+        device.Inp_game_a_down();
+        device.Inp_game_a_up();
+        clock.advance(1750);
     }
     VirtualClock clock;
     LcdModel lcd;
@@ -23,33 +30,85 @@ struct Rig {
     Device device{DeviceSeams{clock, lcd, sound, settings, localTime, random}};
 };
 
+// Stands the hero at the post where an uncaught item waits, so the game never ends and the
+// board stays as crowded as the level allows.
+void keepAlive(Device& d) {
+    for (const auto& post : kPosts) {
+        if (d.Board(post.row, post.col) == 1) {
+            d.HeroRow = post.row;
+            d.HeroCol = post.col;
+            return;
+        }
+    }
+}
+
 void BM_GameTick(benchmark::State& state) {
     Rig rig;
     int repaints = 0;
     rig.lcd.setObserver([&](const Rect&) { ++repaints; });
+    long items = 0;
     for (auto _ : state) {
+        keepAlive(rig.device);
         rig.device.Timer_GameTimer();
-        // Keep the game alive: move the hero to wherever a miss would come, and forget sounds.
-        if (rig.device.DeviceMode != 8 || !rig.device.Timer_Game.enabled()) {
-            rig.device.DeviceMode = 8;
-            rig.device.Gam_Set_Mode();
+        if (rig.sound.played.size() > 4096) {
+            rig.sound.played.clear();
         }
-        rig.sound.played.clear();
+        for (int c = 1; c <= 10; ++c) {
+            items += (rig.device.Board(1, c) != 0) + (rig.device.Board(2, c) != 0);
+        }
     }
     state.counters["repaints/tick"] =
         benchmark::Counter(repaints, benchmark::Counter::kAvgIterations);
+    state.counters["items/tick"] =
+        benchmark::Counter(static_cast<double>(items), benchmark::Counter::kAvgIterations);
+    state.counters["score"] = rig.device.Score;
 }
 BENCHMARK(BM_GameTick);
 
 void BM_VidShowAll(benchmark::State& state) {
     Rig rig;
+    int repaints = 0;
+    rig.lcd.setObserver([&](const Rect&) { ++repaints; });
     bool on = false;
     for (auto _ : state) {
         Vid_Show_All(rig.lcd, on);
         on = !on;
     }
+    state.counters["repaints/call"] =
+        benchmark::Counter(repaints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_VidShowAll);
+
+void BM_VidShowPanelScore(benchmark::State& state) {
+    Rig rig;
+    int value = 0;
+    for (auto _ : state) {
+        Vid_Show_Panel_Score(rig.lcd, value, true);
+        value = (value + 7) % 20000;
+    }
+}
+BENCHMARK(BM_VidShowPanelScore);
+
+// A game of an idle hero, from the press of Game A to the clock 30 s after the game over, run
+// on the virtual clock: every firing of every timer.
+void BM_WholeIdleGame(benchmark::State& state) {
+    Rig rig;
+    long firings = 0;
+    for (auto _ : state) {
+        rig.device.DeviceMode = 1;
+        rig.device.Gam_Set_Mode();
+        rig.device.Inp_game_a_down();
+        rig.device.Inp_game_a_up();
+        while (rig.device.DeviceMode != 1) {
+            rig.clock.fireNext();
+            ++firings;
+        }
+        rig.sound.played.clear();
+    }
+    state.counters["firings/game"] =
+        benchmark::Counter(static_cast<double>(firings), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WholeIdleGame);
 
 }  // namespace
 }  // namespace mr::test
