@@ -7,12 +7,15 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include "app/main_window.h"
+#include "core/virtual_clock.h"
 #include "display/game_menu_overlay.h"
+#include "fakes.h"
 
 namespace mr {
 namespace {
@@ -285,6 +288,97 @@ TEST_F(MainWindow, ContextMenuPopupClosesTheInGameMenu) {
     form->pm_0_menuPopup();
     EXPECT_FALSE(form->MenuOpen);
     EXPECT_EQ(form->gameMenu().row(3), nullptr);
+}
+
+}  // namespace
+}  // namespace mr
+
+namespace mr {
+namespace {
+
+void clickRow(QWidget* row, Qt::MouseButton button = Qt::LeftButton) {
+    const QPointF at(20, 16);
+    QMouseEvent press(QEvent::MouseButtonPress, at, row->mapToGlobal(at), button, button,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(row, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, row->mapToGlobal(at), button, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(row, &release);
+}
+
+TEST_F(MainWindow, InGameMenuRowRunsItsCommandThenCloses) {
+    storeSetting("HiScore1", "9");
+    auto form = create();
+    form->startDevice();
+    form->btn_game_menu_topClick();
+    clickRow(form->gameMenu().row(5));  // a separator: nothing, the menu stays
+    EXPECT_TRUE(form->MenuOpen);
+    // The right button runs no row: it goes on to the window, whose menu closes the overlay.
+    clickRow(form->gameMenu().row(8), Qt::RightButton);
+    EXPECT_EQ(form->device().HiScoreA, 9);
+    EXPECT_FALSE(form->MenuOpen);
+    form->contextMenu().pm_0_menu().hide();
+    form->btn_game_menu_topClick();
+    ASSERT_TRUE(form->MenuOpen);
+    clickRow(form->gameMenu().row(8));  // "Reset Hiscores"
+    EXPECT_EQ(form->device().HiScoreA, 0);
+    EXPECT_EQ(storedSetting("HiScore1"), QStringLiteral("0"));
+    EXPECT_FALSE(form->MenuOpen);
+    EXPECT_EQ(form->lcd()[El::btn_game_menu_background].rect, (Rect{0, 0, 36, 32}));
+}
+
+TEST_F(MainWindow, InGameMenuFullScreenRowSwitchesToWindowed) {
+    auto form = create();
+    form->startDevice();
+    form->btn_game_menu_topClick();
+    clickRow(form->gameMenu().row(10));
+    EXPECT_FALSE(form->FullscreenMode);
+    EXPECT_FALSE(form->MenuOpen);
+    EXPECT_EQ(form->size(), QSize(558, 370));
+    QCoreApplication::processEvents();  // the rows go away once their own events are done
+}
+
+TEST_F(MainWindow, InGameMenuRowsShowTheSplashCheckWhenOpened) {
+    auto form = create();
+    form->startDevice();
+    form->setSplashMenuChecked(false);
+    form->btn_game_menu_topClick();
+    EXPECT_EQ(form->gameMenu().row(11)->text(),
+              QStringLiteral("   Display splash screen at startup"));
+    form->btn_game_menu_topClick();
+    form->setSplashMenuChecked(true);
+    form->btn_game_menu_topClick();
+    EXPECT_EQ(form->gameMenu().row(11)->text(),
+              QStringLiteral("   Display splash screen at startup [V]"));
+    EXPECT_EQ(form->gameMenu().row(1)->text(), QStringLiteral("   About..."));
+}
+
+TEST_F(MainWindow, TheGameRunsOnUnderTheOpenMenu) {
+    mr::VirtualClock clock;
+    test::ScriptedRandom random;
+    TForm1::Services services;
+    services.programFolder = program.path();
+    services.settingsPath = settingsPath();
+    services.showError = [](const QString&) {};
+    services.terminate = [](int) {};
+    services.timers = &clock;
+    services.random = &random;
+    TForm1 form(services);
+    form.startDevice();
+    form.device().DeviceMode = 8;
+    form.device().Gam_Set_Mode();
+    form.btn_game_menu_topClick();
+    clock.advance(500);  // the first tick brings an item into row 1
+    EXPECT_TRUE(form.MenuOpen);
+    EXPECT_TRUE(form.lcd().visible(El::im_item_11));
+    EXPECT_EQ(form.device().Phase, 2);
+}
+
+TEST_F(MainWindow, CloseRunsTheCloseStepsEvenWithoutSound) {
+    auto form = create();
+    form->startDevice();
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->sound().soundEnabled());
 }
 
 }  // namespace
