@@ -1,0 +1,520 @@
+"""The scenarios: each starts the real program on its own X server and checks what a user sees,
+hears and finds in the settings file afterwards."""
+
+import time
+
+from .device import (APPROACH, POST_KEYS, Device, clock_text, date_text, is_power_up,
+                     score_text)
+from .session import KEYS_TITLE, SPLASH_TITLE, Failure
+
+SCENARIOS = {}
+
+DEFAULT_KEYS = {"Key1": "2", "Key2": "3", "Key3": "4", "Key4": "27", "Key5": "26", "Key6": "11",
+                "Key7": "22"}
+TICK_SOUNDS = ("Moveup", "Movedown", "Got")
+# One audio buffer of the program (512 frames, 23 ms) plus a few milliseconds of timer jitter.
+AUDIO_SLACK_MS = 30
+
+
+def scenario(function):
+    SCENARIOS[function.__name__] = function
+    return function
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def expect_settings(session, wanted, absent=()):
+    values = session.settings()
+    for key, value in wanted.items():
+        expect(values.get(key) == value,
+               f"settings value {key} is {values.get(key)!r}, expected {value!r} "
+               f"(file: {values})")
+    for key in absent:
+        if key in values:
+            raise Failure(f"settings value {key} is stored ({values[key]!r}) but should not be")
+
+
+def near(value, wanted, slack=AUDIO_SLACK_MS):
+    return abs(value - wanted) <= slack
+
+
+# --- start-up --------------------------------------------------------------------------------
+
+@scenario
+def first_start(s):
+    """An empty settings folder: the splash window, centred, no driver, Play grey; the device
+    stays out of sight; the seven key bindings are written; Escape ends without storing more."""
+    d = Device(s)
+    s.launch()
+    splash = d.wait_splash()
+    width, height = s.screen
+    expect(splash[1:] == ((width - 460) // 2, (height - 420) // 2, 460, 420),
+           f"splash window at {splash[1:]}, expected centred 460 x 420")
+    shot = s.shot(keep="splash")
+    r, g, b = d.play_button_colour(shot)
+    expect(max(r, g, b) - min(r, g, b) < 24, f"Play is not grey before a driver is chosen "
+                                             f"(colour {r, g, b})")
+    main = s.window("Moon Rambler", visible=False)
+    expect(main is None or main[1] + main[3] <= 0 or main[2] + main[4] <= 0,
+           f"the main window is on the screen before Play: {main}")
+    expect_settings(s, DEFAULT_KEYS, absent=("SoundMode", "SplashScreen", "HiScore1"))
+    # Enter and 1 do nothing while no driver is chosen.
+    s.focus(splash[0])
+    s.key("Return", "1")
+    time.sleep(0.3)  # give a wrong start the chance to show; not a measure of speed
+    expect(s.running() and s.window(SPLASH_TITLE) is not None,
+           "Enter or 1 without a driver left the splash window")
+    s.key("Escape")
+    code = s.wait_exit()
+    expect(code == 0, f"exit code {code} after Escape")
+    expect_settings(s, DEFAULT_KEYS, absent=("SoundMode", "SplashScreen"))
+
+
+@scenario
+def play_powerup(s):
+    """A driver chosen turns Play blue; Play hides the splash window, stores the choice, starts
+    the sound output and shows every LCD figure, full screen on a first start."""
+    d = Device(s)
+    s.launch()
+    d.wait_splash()
+    d.choose_driver(1)  # "Windows MultiMedia"
+    shot = s.wait_for("Play to turn blue",
+                      lambda sh: sh if _blue(d.play_button_colour(sh)) else None)
+    s.keep(shot, "driver-chosen")
+    d.press_play()
+    d.wait_main(fullscreen=True)
+    lcd = d.wait_lcd("the power-up pattern", is_power_up)
+    s.keep(s.last_shot, "power-up")
+    expect(not lcd.pressed, f"pressed buttons shown at power-up: {lcd.pressed}")
+    expect(s.window(SPLASH_TITLE) is None, "the splash window is still shown after Play")
+    expect_settings(s, dict(DEFAULT_KEYS, SoundMode="1", SplashScreen="1"))
+    # The sound output runs from Play on, silent until a beep.
+    time.sleep(0.5)
+    expect(s.audio_path and _size(s.audio_path) > 0, "no sound output after Play")
+    expect(d.beeps() == [], f"beeps at power-up: {d.beeps()}")
+    # Any front button leaves the power-up pattern for the clock.
+    d.press("2")
+    d.wait_lcd("the clock after Game B in power-up", lambda l: "time_1" in l.labels)
+
+
+def _blue(colour):
+    r, g, b = colour
+    return b > r + 40
+
+
+def _size(path):
+    import os
+    return os.path.getsize(path) if os.path.exists(path) else 0
+
+
+@scenario
+def auto_start(s):
+    """A stored driver with the splash option off: the splash window is never on the screen, the
+    device starts by itself with the power-up pattern and the sound output runs."""
+    d = Device(s)
+    s.write_settings({"SoundMode": 1, "SplashScreen": 0})
+    s.launch()
+    width, height = s.screen
+    deadline = time.monotonic() + 15
+    while True:
+        splash = s.window(SPLASH_TITLE)
+        expect(splash is None or splash[1] + splash[3] <= 0 or splash[2] + splash[4] <= 0
+               or splash[1] >= width or splash[2] >= height,
+               f"the splash window is on the screen: {splash}")
+        main = s.window("Moon Rambler")
+        if main and main[1:] == (0, 0, width, height):
+            break
+        expect(time.monotonic() < deadline, "the device did not start by itself")
+        time.sleep(0.05)
+    d.wait_main(fullscreen=True)
+    d.wait_lcd("the power-up pattern", is_power_up)
+    s.keep(s.last_shot, "auto-started")
+    expect_settings(s, dict(DEFAULT_KEYS, SoundMode="1", SplashScreen="0"))
+    expect(_size(s.audio_path) > 0, "the automatic start did not start the sound output")
+
+
+# --- the watch -------------------------------------------------------------------------------
+
+@scenario
+def time_modes(s):
+    """Time walks through the clock (twice), alarm, chrono and date and back to the clock; the
+    clock and date show the real local time and date."""
+    d = Device(s)
+    d.start()
+
+    def clock_ok(label):
+        def check(lcd):
+            if label not in lcd.labels or (lcd.labels - {label, "am", "pm", "colon"}):
+                return False
+            # The minute may turn between the two readings of the local time.
+            for t in (time.localtime(time.time() - 1), time.localtime()):
+                digits, half = clock_text(t)
+                if lcd.digits == digits and half in lcd.labels and (
+                        {"am", "pm"} - {half}).isdisjoint(lcd.labels):
+                    return True
+            return False
+        return check
+
+    d.press("3")
+    d.wait_lcd("mode 1: the time of day with TIME 1", clock_ok("time_1"))
+    s.keep(s.last_shot, "mode1-clock")
+    _expect_blinking_colon(d, "mode 1")
+    d.press("3")
+    d.wait_lcd("mode 2: the time of day with TIME 2", clock_ok("time_2"))
+    s.keep(s.last_shot, "mode2-clock")
+    d.press("3")
+    lcd = d.wait_lcd("mode 3: the alarm at 12:00 AM",
+                     lambda l: l.labels - {"colon"} == {"alarm", "am"} and l.digits == "1200")
+    s.keep(s.last_shot, "mode3-alarm")
+    _expect_blinking_colon(d, "mode 3")
+    d.press("3")
+    d.wait_lcd("mode 4: the chronograph at 00:00",
+               lambda l: l.labels == {"chrono", "colon"} and l.digits == "0000")
+    s.keep(s.last_shot, "mode4-chrono")
+    # The chronograph stands still: the colon stays lit over more than one blink.
+    start = time.monotonic()
+    while time.monotonic() - start < 1.3:
+        lcd = d.lcd()
+        expect(lcd.labels == {"chrono", "colon"} and lcd.digits == "0000",
+               f"mode 4 changed by itself: {lcd.describe()}")
+    d.press("3")
+
+    def date_ok(lcd):
+        if lcd.labels - {"colon"} != {"date"}:
+            return False
+        return lcd.digits in (date_text(time.localtime(time.time() - 1)),
+                              date_text(time.localtime()))
+    d.wait_lcd("mode 5: the date", date_ok)
+    s.keep(s.last_shot, "mode5-date")
+    _expect_blinking_colon(d, "mode 5")
+    d.press("3")
+    d.wait_lcd("mode 1 again after the date", clock_ok("time_1"))
+
+
+def _expect_blinking_colon(d, mode):
+    seen = set()
+    deadline = time.monotonic() + 3
+    while seen != {True, False}:
+        expect(time.monotonic() < deadline, f"the colon does not blink in {mode}")
+        seen.add("colon" in d.lcd().labels)
+
+
+# --- games -----------------------------------------------------------------------------------
+
+def _choose_game_a(d):
+    """From the power-up pattern: Game A to the clock, Game A again to game A's choice."""
+    d.press("1")
+    d.wait_lcd("the clock", lambda l: "time_1" in l.labels)
+    d.press("1")
+    return d.wait_lcd("game A chosen: label, high score, hero at post 1",
+                      lambda l: l.labels == {"game_a"} and l.heroes == [1]
+                      and l.obstacles == [2, 3, 4])
+
+
+class GameWatch:
+    """Follows a game on the screen: the misses as their figures and marks appear, and the
+    score. A player may act on every new picture."""
+
+    def __init__(self, d, player=None, target=None):
+        self.d = d
+        self.player = player
+        self.target = target
+        self.misses = []  # (post, time seen)
+        self.score = 0
+        self.last = None
+
+    def run(self, timeout=120):
+        d = self.d
+        deadline = time.monotonic() + timeout
+        while len(self.misses) < 5:
+            expect(time.monotonic() < deadline, f"game not over after {timeout} s; misses "
+                                                f"seen {self.misses}")
+            shot = d.session.shot()
+            lcd = d.lcd(shot)
+            self._check(lcd, shot)
+            if self.player is not None:
+                self.player(lcd)
+            self.last = lcd
+        return self
+
+    def _check(self, lcd, shot):
+        marks = lcd.miss_marks
+        expect(marks == list(range(1, len(marks) + 1)) and len(marks) <= 5,
+               f"miss marks {marks} during play")
+        expect(lcd.labels == {"game_a"}, f"labels {lcd.labels} during game A")
+        expect(len(lcd.heroes) == 1, f"heroes {lcd.heroes} during play")
+        figures = lcd.miss_figures
+        if len(marks) > len(self.misses):
+            expect(len(marks) == len(self.misses) + 1,
+                   f"{len(marks)} miss marks after {len(self.misses)} misses seen")
+            expect(len(figures) == 1, f"miss {len(marks)} shows the miss figures {figures}")
+            self.misses.append((figures[0], time.monotonic()))
+            self.d.session.keep(shot, f"miss-{len(marks)}-post-{figures[0]}")
+        digits = lcd.digits.strip()
+        expect(digits.isdigit(), f"score '{lcd.digits}' during play")
+        value = int(digits)
+        expect(value >= self.score, f"score fell from {self.score} to {value}")
+        self.score = value
+
+
+def _check_game_sounds(beeps, interval, misses):
+    """The beeps of one game: Start, the first tick 1750 + interval ms later, a tick every
+    interval, Moveup and Movedown by turns (Got in either turn), five misses each resuming play
+    900 ms + interval after its beep, Gameover 120 ms after the fifth."""
+    names = [b.name for b in beeps]
+    expect("?" not in names, f"unknown sound in the output: {beeps}")
+    expect(names and names[0] == "Start", f"game does not begin with Start: {beeps}")
+    expect(names.count("Miss") == misses and names.count("Gameover") == 1
+           and names[-1] == "Gameover", f"expected {misses} x Miss, then Gameover: {beeps}")
+    phase = 1
+    for prev, cur in zip(beeps, beeps[1:]):
+        gap = cur.ms - prev.ms
+        if prev.name == "Start":
+            expect(cur.name in TICK_SOUNDS and near(gap, 1750 + interval),
+                   f"first tick {cur} {gap:.0f} ms after Start, expected {1750 + interval}")
+        elif prev.name in TICK_SOUNDS and cur.name in TICK_SOUNDS:
+            expect(near(gap, interval), f"tick {cur} {gap:.0f} ms after {prev}, expected "
+                                        f"{interval}")
+        elif prev.name in TICK_SOUNDS and cur.name == "Miss":
+            expect(near(gap, interval), f"miss {cur} {gap:.0f} ms after {prev}, expected "
+                                        f"{interval} (the tick that finds it)")
+        elif prev.name == "Miss" and cur.name in TICK_SOUNDS:
+            expect(near(gap, 900 + interval), f"play resumed {gap:.0f} ms after {prev}, "
+                                              f"expected {900 + interval}")
+        elif prev.name == "Miss" and cur.name == "Gameover":
+            expect(near(gap, 120), f"Gameover {gap:.0f} ms after the fifth miss, expected 120")
+        else:
+            raise Failure(f"{cur} after {prev}: out of order in {beeps}")
+        if cur.name in TICK_SOUNDS:
+            wanted = "Moveup" if phase == 1 else "Movedown"
+            expect(cur.name in (wanted, "Got"), f"{cur} in a phase-{phase} tick ({beeps})")
+            phase = 3 - phase
+
+
+@scenario
+def game_a_alone(s):
+    """Game A with nobody playing: Start, a tick every 500 ms, five misses with their figures,
+    Gameover, the final picture held in mode 10 and the clock 30 s later. The hero stands at
+    post 1 all game, so the items of row 1 are caught there: the score the LCD shows is the one
+    stored as the high score (none when it is 0)."""
+    d = Device(s)
+    d.start(driver=0)
+    _choose_game_a(d)
+    s.keep(s.last_shot, "game-a-chosen")
+    watch = GameWatch(d).run()
+    for post, _ in watch.misses:
+        expect(post != 1, f"a miss at post 1, where the hero stands: {watch.misses}")
+    fifth_seen = watch.misses[-1][1]
+    final = watch.last
+    beeps = d.wait_beep("Gameover", timeout=5)
+    _check_game_sounds(beeps, 500, 5)
+    # The final picture stays: game label, score, five marks, the fifth miss's figure.
+    stored = {}
+    while time.monotonic() - fifth_seen < 25:
+        lcd = d.lcd()
+        expect(lcd.labels == {"game_a"} and lcd.miss_marks == [1, 2, 3, 4, 5]
+               and lcd.miss_figures == [watch.misses[-1][0]] and lcd.heroes == [1],
+               f"the final picture changed {time.monotonic() - fifth_seen:.1f} s after the "
+               f"fifth miss: {lcd.describe()}")
+        stored = s.settings()
+        time.sleep(0.5)
+    s.keep(s.last_shot, "final-picture")
+    score = int(final.digits.strip())
+    if score > 0:
+        expect(stored.get("HiScore1") == str(score),
+               f"final score {score}, stored HiScore1 {stored.get('HiScore1')!r}")
+    else:
+        expect("HiScore1" not in stored, f"HiScore1 {stored.get('HiScore1')!r} stored for 0 "
+                                         f"points")
+    # 120 ms + 1750 ms + 30000 ms after the fifth miss the clock returns.
+    d.wait_lcd("the clock after game over", lambda l: "time_1" in l.labels, timeout=10)
+    back = time.monotonic() - fifth_seen
+    expect(31.0 <= back <= 33.5, f"the clock returned {back:.1f} s after the fifth miss, "
+                                 f"expected 31.9")
+    s.keep(s.last_shot, "clock-after-game")
+
+
+class Player:
+    """Moves the hero by the post keys from what the LCD shows. As a catcher it goes to the post
+    an item is about to reach or stands at uncaught; as a dodger it keeps away from them."""
+
+    def __init__(self, d, dodge=False, stop_at=None):
+        self.d = d
+        self.dodge = dodge
+        self.stop_at = stop_at
+        self.caught = set()  # posts whose item the hero has reached
+        self.moves = 0
+
+    def __call__(self, lcd):
+        heroes = lcd.heroes
+        if len(heroes) != 1 or lcd.miss_figures:
+            return
+        hero = heroes[0]
+        items = lcd.items
+        from .skin import POSTS
+        at_post = {p for p, cell in POSTS.items() if cell in items}
+        self.caught &= at_post
+        if hero in at_post:
+            self.caught.add(hero)
+        pending = at_post - self.caught
+        coming = {p for p, cell in APPROACH.items() if cell in items}
+        target = None
+        if self.dodge:
+            danger = at_post | coming
+            if hero in danger:
+                safe = [p for p in (1, 2, 3, 4) if p not in danger]
+                target = safe[0] if safe else None
+        else:
+            if self.stop_at is not None and self.d_score(lcd) >= self.stop_at:
+                return
+            if pending:
+                target = min(pending)
+            elif coming and hero not in coming:
+                target = min(coming)
+        if target is not None and target != hero:
+            self.d.press(POST_KEYS[target])
+            self.moves += 1
+
+    @staticmethod
+    def d_score(lcd):
+        digits = (lcd.digits or "").strip()
+        return int(digits) if digits.isdigit() else 0
+
+
+@scenario
+def scripted_player(s):
+    """A dodging player ends game A with 0 points and no high score stored; a catching player
+    then scores, stops at 5 points, and after its game over the score is stored and shown by
+    the next Game A press."""
+    d = Device(s)
+    d.start(driver=0)
+    _choose_game_a(d)
+    watch = GameWatch(d, Player(d, dodge=True)).run()
+    expect(watch.score == 0, f"the dodging player scored {watch.score}")
+    d.wait_beep("Gameover", timeout=5)
+    time.sleep(2.5)  # the high score would be stored 1750 ms after Gameover
+    s.keep(s.shot(), "dodged-game-over")
+    expect_settings(s, {}, absent=("HiScore1",))
+
+    # Game A again from the final picture of mode 10, straight to the choice.
+    d.press("1")
+    d.wait_lcd("game A chosen again, high score 0",
+               lambda l: l.labels == {"game_a"} and l.digits == score_text(0)
+               and not l.miss_marks and not l.miss_figures)
+    player = Player(d, stop_at=5)
+    watch = GameWatch(d, player).run(timeout=180)
+    expect(watch.score >= 5, f"the catching player scored only {watch.score}")
+    s.keep(s.last_shot, "caught-game-over")
+    deadline = time.monotonic() + 5
+    while s.settings().get("HiScore1") != str(watch.score):
+        expect(time.monotonic() < deadline, f"HiScore1 is {s.settings().get('HiScore1')!r} "
+                                            f"after a game of {watch.score} points")
+        time.sleep(0.1)
+    d.press("1")
+    d.wait_lcd(f"game A chosen showing the high score {watch.score}",
+               lambda l: l.labels == {"game_a"} and l.digits == score_text(watch.score))
+    s.keep(s.last_shot, "high-score-shown")
+
+
+# --- the shell -------------------------------------------------------------------------------
+
+@scenario
+def fullscreen_f12(s):
+    """F12 switches to a centred window of the face's size and back to full screen, storing the
+    choice each time; the device goes on showing the clock throughout."""
+    d = Device(s)
+    d.start()
+    d.press("3")
+    d.wait_lcd("the clock", lambda l: "time_1" in l.labels)
+    d.press("F12")
+    d.wait_main(fullscreen=False)
+    d.wait_lcd("the clock in the window", lambda l: "time_1" in l.labels)
+    s.keep(s.last_shot, "windowed")
+    expect_settings(s, {"FullscreenMode": "0"})
+    shot = s.shot()
+    expect(shot.pixel(20, 20)[:3] == (0, 0, 0), "something drawn outside the window")
+    d.press("F12")
+    d.wait_main(fullscreen=True)
+    d.wait_lcd("the clock in full screen", lambda l: "time_1" in l.labels)
+    s.keep(s.last_shot, "fullscreen-again")
+    expect_settings(s, {"FullscreenMode": "1"})
+
+
+@scenario
+def key_dialog(s):
+    """Right click -> "Key settings" opens the dialog; G chosen for Game A and accepted is
+    stored as Key1 17, 1 no longer starts a game and G does."""
+    d = Device(s)
+    d.start()
+    d.press("3")
+    d.wait_lcd("the clock", lambda l: "time_1" in l.labels)
+    _, left, top, width, height = d.window
+    s.click(left + width // 2, top + height // 2, button=3)
+    time.sleep(0.3)  # the menu opens
+    s.keep(s.shot(), "context-menu")
+    # About, Readme, Whatsnew, Manual, (line), Edit configuration file, Key settings.
+    s.key(*(["Down"] * 6), "Return")
+    dialog = s.wait_window(KEYS_TITLE)
+    s.keep(s.shot(), "key-dialog")
+    s.focus(dialog[0])
+    s.key("g")
+    time.sleep(0.2)
+    s.key("Return")
+    deadline = time.monotonic() + 5
+    while s.window(KEYS_TITLE) is not None:
+        expect(time.monotonic() < deadline, "the key dialog did not close on Enter")
+        time.sleep(0.05)
+    expect_settings(s, dict(DEFAULT_KEYS, Key1="17"))
+    d.press("1")
+    time.sleep(0.5)  # give the old key the chance to act; not a measure of speed
+    lcd = d.lcd()
+    expect("time_1" in lcd.labels and "game_a" not in lcd.labels,
+           f"the old Game A key still acts: {lcd.describe()}")
+    d.press("g")
+    d.wait_lcd("game A chosen by G", lambda l: l.labels == {"game_a"} and l.heroes == [1])
+    d.wait_beep("Start", timeout=5)
+    s.keep(s.last_shot, "game-a-by-g")
+
+
+@scenario
+def exit_escape(s):
+    """Escape ends the program at once; every setting of the run is there at the next start:
+    the driver, the splash option (so the next start skips the splash window), the window
+    presentation and a high score from an earlier game."""
+    d = Device(s)
+    s.write_settings({"HiScore1": 7})
+    s.launch()
+    d.wait_splash()
+    d.choose_driver(1)
+    s.click(*d.splash_point((12, 391, 17, 17)))  # untick "Display this splash screen..."
+    time.sleep(0.2)
+    d.press_play()
+    d.wait_main(fullscreen=True)
+    d.wait_lcd("the power-up pattern", is_power_up)
+    d.press("F12")
+    d.wait_main(fullscreen=False)
+    d.wait_lcd("the power-up pattern in a window", is_power_up)
+    before = s.settings()
+    d.press("Escape")
+    code = s.wait_exit(5)
+    expect(code == 0, f"exit code {code} after Escape")
+    wanted = dict(DEFAULT_KEYS, SoundMode="1", SplashScreen="0", FullscreenMode="0",
+                  HiScore1="7")
+    expect_settings(s, wanted)
+    expect(s.settings() == before, f"Escape changed the settings: {before} -> {s.settings()}")
+
+    s.launch()
+    d.wait_main(fullscreen=False)
+    expect(s.window(SPLASH_TITLE) is None or s.window(SPLASH_TITLE)[1] < 0,
+           "the splash window is shown although it was switched off")
+    d.wait_lcd("the power-up pattern at the next start", is_power_up)
+    s.keep(s.last_shot, "next-start")
+    d.press("1")
+    d.wait_lcd("the clock", lambda l: "time_1" in l.labels)
+    d.press("1")
+    d.wait_lcd("game A with the kept high score 7",
+               lambda l: l.labels == {"game_a"} and l.digits == score_text(7))
+    expect_settings(s, wanted)

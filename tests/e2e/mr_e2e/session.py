@@ -1,0 +1,248 @@
+"""One scenario's world: its own X server, the program started from its folder with a settings
+folder and a sound file of the scenario's own, real X input through xdotool, and screenshots.
+
+Everything the scenario leaves (screenshots, the sound file, the program's output, the settings)
+lies in the scenario's folder; the runner removes it when the scenario passes.
+"""
+
+import os
+import shutil
+import subprocess
+import time
+
+from .images import Image
+
+MAIN_TITLE = "Moon Rambler (Korvex, Playclock) Simulator"
+SPLASH_TITLE = "About this game..."
+KEYS_TITLE = "Key settings"
+
+
+class Failure(Exception):
+    """A check of the scenario failed; the message says what was expected and what was seen."""
+
+
+class Session:
+    def __init__(self, dist, folder, display, screen=(1280, 800)):
+        self.dist = os.path.abspath(dist)
+        self.folder = os.path.abspath(folder)
+        self.display = display
+        self.screen = screen
+        self.config_home = os.path.join(self.folder, "config")
+        self.settings_path = os.path.join(self.config_home, "Quenlar", "MoonRmbl50.conf")
+        self.xvfb = None
+        self.app = None
+        self.runs = 0
+        self.audio_path = None
+        self.shots = 0
+        self.env = dict(os.environ, DISPLAY=display)
+        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER"):
+            self.env.pop(name, None)
+
+    # --- the X server -------------------------------------------------------------------------
+
+    def start_x(self):
+        number = self.display.lstrip(":")
+        if os.path.exists(f"/tmp/.X{number}-lock"):
+            raise Failure(f"display {self.display} is already taken by another X server")
+        log = open(os.path.join(self.folder, "xvfb.log"), "w")
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", self.display, "-screen", "0", f"{self.screen[0]}x{self.screen[1]}x24",
+             "-noreset", "-nolisten", "tcp"], stdout=log, stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            if self.xvfb.poll() is not None:
+                raise Failure(f"Xvfb {self.display} ended at start (see xvfb.log)")
+            if self._run(["xdpyinfo"], check=False).returncode == 0:
+                return
+            time.sleep(0.05)
+        raise Failure(f"Xvfb {self.display} did not come up")
+
+    def close(self):
+        self.stop_app()
+        if self.xvfb is not None:
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(5)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
+            self.xvfb = None
+
+    def _run(self, args, check=True, **kwargs):
+        return subprocess.run(args, env=self.env, capture_output=True, check=check, **kwargs)
+
+    # --- the program --------------------------------------------------------------------------
+
+    def write_settings(self, values):
+        """Settings as a previous run would have left them (QSettings' text form)."""
+        os.makedirs(os.path.dirname(self.settings_path), exist_ok=True)
+        with open(self.settings_path, "w") as f:
+            f.write("[General]\n")
+            for key, value in values.items():
+                f.write(f"{key}={value}\n")
+
+    def settings(self):
+        """The settings file as it is now: value name -> text."""
+        values = {}
+        if not os.path.exists(self.settings_path):
+            return values
+        with open(self.settings_path) as f:
+            for line in f:
+                line = line.strip()
+                if "=" in line and not line.startswith("["):
+                    key, value = line.split("=", 1)
+                    values[key] = value
+        return values
+
+    def launch(self, program=None, cwd=None, extra_env=None):
+        """Starts the program from its folder; every run gets its own sound file."""
+        self.runs += 1
+        self.audio_path = os.path.join(self.folder, f"audio-run{self.runs}.raw")
+        env = dict(self.env, XDG_CONFIG_HOME=self.config_home, SDL_AUDIODRIVER="disk",
+                   SDL_DISKAUDIOFILE=self.audio_path, XDG_RUNTIME_DIR=self._runtime_dir())
+        env.update(extra_env or {})
+        log = open(os.path.join(self.folder, f"program-run{self.runs}.log"), "w")
+        self.app_started = time.monotonic()
+        self.app = subprocess.Popen([program or os.path.join(self.dist, "moonrambler")],
+                                    cwd=cwd or self.dist, env=env, stdout=log,
+                                    stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        return self.app
+
+    def _runtime_dir(self):
+        path = os.path.join(self.folder, "runtime")
+        os.makedirs(path, mode=0o700, exist_ok=True)
+        return path
+
+    def running(self):
+        return self.app is not None and self.app.poll() is None
+
+    def wait_exit(self, timeout=10):
+        try:
+            return self.app.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program is still running {timeout} s later")
+
+    def stop_app(self):
+        if self.app is not None and self.app.poll() is None:
+            self.app.terminate()
+            try:
+                self.app.wait(5)
+            except subprocess.TimeoutExpired:
+                self.app.kill()
+                self.app.wait()
+
+    # --- windows and input --------------------------------------------------------------------
+
+    def window(self, title, visible=True):
+        """(id, left, top, width, height) of the first window whose name starts with title, or
+        None."""
+        args = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + ["--name",
+                                                                               "^" + _re(title)]
+        ids = self._run(args, check=False).stdout.split()
+        for wid in ids:
+            info = self._run(["xwininfo", "-id", wid], check=False).stdout.decode()
+            fields = {}
+            for line in info.splitlines():
+                line = line.strip()
+                for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width",
+                            "Height"):
+                    if line.startswith(key + ":"):
+                        fields[key] = int(line.split(":")[1])
+            if len(fields) == 4 and "Map State: IsViewable" in info:
+                return (wid, fields["Absolute upper-left X"], fields["Absolute upper-left Y"],
+                        fields["Width"], fields["Height"])
+        return None
+
+    def wait_window(self, title, timeout=15, where=None):
+        """Waits for a visible window; where(geometry) may ask for a place and size."""
+        deadline = time.monotonic() + timeout
+        found = None
+        while time.monotonic() < deadline:
+            found = self.window(title)
+            if found and (where is None or where(found[1:])):
+                return found
+            if not self.running():
+                raise Failure(f"the program ended while waiting for the window '{title}'")
+            time.sleep(0.05)
+        self.shot(keep="timeout-window")
+        raise Failure(f"no window '{title}' within {timeout} s (last seen: {found})")
+
+    def focus(self, wid):
+        self._run(["xdotool", "windowfocus", "--sync", wid], check=False, timeout=5)
+
+    def key(self, *names):
+        self._run(["xdotool", "key", "--delay", "30"] + list(names))
+
+    def key_down(self, name):
+        self._run(["xdotool", "keydown", name])
+
+    def key_up(self, name):
+        self._run(["xdotool", "keyup", name])
+
+    def click(self, x, y, button=1):
+        self._run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button)])
+
+    def mouse_down(self, x, y, button=1):
+        self._run(["xdotool", "mousemove", "--sync", str(x), str(y), "mousedown", str(button)])
+
+    def mouse_up(self, button=1):
+        self._run(["xdotool", "mouseup", str(button)])
+
+    def move_mouse(self, x, y):
+        self._run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+
+    # --- the screen ---------------------------------------------------------------------------
+
+    def shot(self, keep=None):
+        """A screenshot of the whole screen; keep names a PNG to leave for the reader."""
+        width, height = self.screen
+        rgb = self._run(["import", "-window", "root", "-depth", "8", "rgb:-"]).stdout
+        if len(rgb) != width * height * 3:
+            raise Failure(f"screenshot of {len(rgb)} bytes")
+        image = Image.from_rgb(width, height, rgb)
+        self.last_shot = image
+        if keep:
+            self.keep(image, keep)
+        return image
+
+    def keep(self, image, name):
+        self.shots += 1
+        image.save(os.path.join(self.folder, f"{self.shots:03d}-{name}.png"))
+
+    def wait_for(self, what, predicate, timeout=10, interval=0.0):
+        """Polls screenshots until predicate(shot) gives a true value, which is returned. On
+        timeout the last screenshot is kept and the failure says what was awaited and seen."""
+        deadline = time.monotonic() + timeout
+        last = None
+        while True:
+            shot = self.shot()
+            result = predicate(shot)
+            if result:
+                return result
+            last = shot
+            if time.monotonic() > deadline:
+                self.keep(last, "timeout-" + _slug(what))
+                raise Failure(f"timed out after {timeout} s waiting for {what}"
+                              + (f"; last seen: {self.describe(last)}" if self.describe else ""))
+            if self.app is not None and self.app.poll() is not None:
+                self.keep(last, "ended-" + _slug(what))
+                raise Failure(f"the program ended (code {self.app.returncode}) while waiting "
+                              f"for {what}")
+            if interval:
+                time.sleep(interval)
+
+    describe = None  # set by a scenario to say what a screenshot shows in failure messages
+
+    def clean(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def _re(text):
+    out = []
+    for ch in text:
+        out.append("\\" + ch if ch in ".^$*+?()[]{}|\\" else ch)
+    return "".join(out)
+
+
+def _slug(text):
+    return "".join(ch if ch.isalnum() else "-" for ch in text.lower())[:40].strip("-")

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end scenario against a program folder on its own X server.
+
+    run_scenario.py SCENARIO --dist build/dist --out FOLDER --display :20
+
+The folder keeps the screenshots, the sound output, the program's output and its settings when
+the scenario fails (and always with --keep); a passing run leaves nothing behind.
+"""
+
+import argparse
+import os
+import shutil
+import sys
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from mr_e2e.scenarios import SCENARIOS  # noqa: E402
+from mr_e2e.session import Failure, Session  # noqa: E402
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    parser.add_argument("--dist", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--display", required=True)
+    parser.add_argument("--keep", action="store_true", help="keep the folder after a pass")
+    args = parser.parse_args()
+
+    for tool in ("Xvfb", "xdotool", "xwininfo", "xdpyinfo", "import", "convert"):
+        if shutil.which(tool) is None:
+            print(f"{args.scenario}: {tool} is missing (scripts/deps installs it)")
+            return 1
+    if not os.path.exists(os.path.join(args.dist, "moonrambler")):
+        print(f"{args.scenario}: no program in {args.dist}; build the dist target first")
+        return 1
+
+    shutil.rmtree(args.out, ignore_errors=True)
+    os.makedirs(args.out)
+    session = Session(args.dist, args.out, args.display)
+    started = time.monotonic()
+    try:
+        session.start_x()
+        SCENARIOS[args.scenario](session)
+    except Failure as failure:
+        _keep_last(session)
+        print(f"FAILED {args.scenario}: {failure}")
+        print(f"screenshots, sound output and settings kept in {args.out}")
+        return 1
+    except Exception:
+        _keep_last(session)
+        print(f"FAILED {args.scenario} with an error:")
+        traceback.print_exc(file=sys.stdout)
+        print(f"screenshots, sound output and settings kept in {args.out}")
+        return 1
+    finally:
+        session.close()
+    print(f"passed {args.scenario} in {time.monotonic() - started:.1f} s")
+    if not args.keep:
+        session.clean()
+    return 0
+
+
+def _keep_last(session):
+    try:
+        if session.xvfb is not None and session.xvfb.poll() is None:
+            session.keep(session.shot(), "at-failure")
+    except Exception:
+        pass
+
+
+if __name__ == "__main__":
+    sys.exit(main())
