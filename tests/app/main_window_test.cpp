@@ -16,6 +16,7 @@
 #include "core/virtual_clock.h"
 #include "display/game_menu_overlay.h"
 #include "fakes.h"
+#include "input/keys_form.h"
 
 namespace mr {
 namespace {
@@ -379,6 +380,25 @@ TEST_F(MainWindow, CloseRunsTheCloseStepsEvenWithoutSound) {
     form->startDevice();
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(form->sound().soundEnabled());
+}
+
+}  // namespace
+}  // namespace mr
+
+namespace mr {
+namespace {
+
+TEST_F(MainWindow, KeySettingsDisableTheMainWindowUntilTheDialogCloses) {
+    auto form = create();
+    form->startDevice();
+    auto dialog = std::make_unique<TKeysForm>(form->keys(), form.get());
+    form->setSideWindows({nullptr, dialog.get(), nullptr, {}});
+    form->contextMenu().items()[6]->trigger();  // "Key settings"
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(form->isEnabled());
+    dialog->FormKeyDown(27);  // Escape
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(form->isEnabled());
 }
 
 }  // namespace
