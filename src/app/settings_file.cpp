@@ -1,7 +1,11 @@
 #include "app/settings_file.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace mr {
 
@@ -9,6 +13,26 @@ namespace {
 
 QString keyOf(std::string_view name) {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// A writer killed between making its lock file and writing its name into it leaves an empty
+// lock, which QSettings would wait 30 seconds for on every write; nobody holds it.
+void removeAbandonedLock(const QString& path) {
+    const QFileInfo lock(path + QStringLiteral(".lock"));
+    if (lock.isFile() && lock.size() == 0) {
+        QFile::remove(lock.filePath());
+    }
+}
+
+// QSettings takes a short write (a full disk) for success and renames the cut-off file into
+// place; a whole file ends in a line break and holds the value just written.
+bool landedWhole(const QString& path, const QString& key, const QString& text) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = "\n" + file.readAll();
+    return bytes.endsWith('\n') && bytes.contains(("\n" + key + u'=' + text + u'\n').toUtf8());
 }
 
 }  // namespace
@@ -23,8 +47,10 @@ QString SettingsFile::defaultPath() {
 
 SettingsFile::SettingsFile() : SettingsFile(defaultPath()) {}
 
-SettingsFile::SettingsFile(const QString& path)
-    : m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat)) {}
+SettingsFile::SettingsFile(const QString& path) {
+    removeAbandonedLock(path);
+    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
 
 QString SettingsFile::path() const { return m_settings->fileName(); }
 
@@ -45,11 +71,28 @@ int SettingsFile::readInteger(std::string_view name, int defaultValue) {
 }
 
 void SettingsFile::writeInteger(std::string_view name, int value) {
-    m_settings->setValue(keyOf(name), QString::number(value));
+    const QString key = keyOf(name);
+    const QString text = QString::number(value);
+    const QString file = path();
+    // A second name for the file as it is, to put back if the new one does not land whole.
+    const QString previous = file + QStringLiteral(".previous-%1").arg(getpid());
+    QFile::remove(previous);
+    const bool kept =
+        ::link(QFile::encodeName(file).constData(), QFile::encodeName(previous).constData()) == 0;
+    m_settings->setValue(key, text);
     m_settings->sync();
     // A malformed line met while reading leaves FormatError behind although the write landed
     // (and the rewritten file no longer holds the line); only an access error loses the write.
     m_lastWriteStored = m_settings->status() != QSettings::AccessError;
+    if (m_lastWriteStored && !landedWhole(file, key, text)) {
+        m_lastWriteStored = false;
+        if (kept) {
+            ::rename(QFile::encodeName(previous).constData(), QFile::encodeName(file).constData());
+        }
+    }
+    if (kept) {
+        QFile::remove(previous);
+    }
 }
 
 }  // namespace mr

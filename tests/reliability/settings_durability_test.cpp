@@ -1,0 +1,165 @@
+// The settings file stays whole whatever happens to a write: a writer killed at any moment, a
+// disk that refuses to let the file grow. The store writes a new file and renames it into place;
+// the old one is never opened for writing.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/settings_file.h"
+
+namespace mr::test {
+namespace {
+
+class SettingsDurability : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        // Big enough that every write takes a while, so kills land inside writes.
+        m_big = QByteArray(256 * 1024, 'b');
+        m_seed = "[General]\nBig=" + m_big +
+                 "\nCounter=0\nFullscreenMode=0\nHiScore1=42\nKey1=2\nKey2=3\nKey3=4\n"
+                 "Key4=27\nKey5=26\nKey6=11\nKey7=22\n";
+        writeRaw(m_seed);
+    }
+
+    QString path() const { return m_dir.filePath(QStringLiteral("MoonRmbl50.conf")); }
+
+    void writeRaw(const QByteArray& text) const {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    QByteArray readRaw() const {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The file holds the seed exactly, except Counter, which is returned (-1 when the file is
+    // not whole).
+    int counterOfWholeFile() const {
+        const QByteArray text = readRaw();
+        const qsizetype at = text.indexOf("\nCounter=");
+        if (at < 0) {
+            return -1;
+        }
+        const qsizetype end = text.indexOf('\n', at + 1);
+        bool ok = false;
+        const int counter = text.mid(at + 9, end - at - 9).toInt(&ok);
+        QByteArray rest = text;
+        rest.replace(at, end - at, "\nCounter=0");
+        return ok && rest == m_seed ? counter : -1;
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_big;
+    QByteArray m_seed;
+};
+
+TEST_F(SettingsDurability, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
+    std::mt19937 random(2024);
+    int killedMidWrite = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        QProcess writer;
+        writer.start(QStringLiteral(MR_SETTINGS_WRITER), {path(), QStringLiteral("Counter")});
+        ASSERT_TRUE(writer.waitForStarted());
+        // Kill it right after one of its first writes returned: by then the next is under way.
+        const int writes = std::uniform_int_distribution<int>(1, 4)(random);
+        int lastWritten = 0;
+        while (lastWritten < writes) {
+            if (!writer.canReadLine() && !writer.waitForReadyRead(20000)) {
+                break;
+            }
+            while (writer.canReadLine()) {
+                const QByteArray line = writer.readLine().trimmed();
+                if (line.startsWith("wrote ")) {
+                    lastWritten = line.mid(6).toInt();
+                }
+            }
+        }
+        ASSERT_EQ(lastWritten, writes) << "the writer stopped early";
+        ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+        writer.waitForFinished();
+
+        const int counter = counterOfWholeFile();
+        ASSERT_TRUE(counter == lastWritten || counter == lastWritten + 1)
+            << "counter " << counter << " after write " << lastWritten;
+        // A kill inside a write leaves its unfinished new file beside the real one.
+        const QStringList strays =
+            QDir(m_dir.path()).entryList({QStringLiteral("MoonRmbl50.conf?*")}, QDir::Files);
+        for (const QString& stray : strays) {
+            if (!stray.endsWith(QStringLiteral(".lock"))) {
+                ++killedMidWrite;
+                QFile::remove(m_dir.filePath(stray));
+            }
+        }
+    }
+    RecordProperty("KillsInsideAWrite", killedMidWrite);
+    // The lock file of a killed writer does not keep the next one out.
+    SettingsFile store(path());
+    store.writeInteger("HiScore1", 43);
+    EXPECT_TRUE(store.lastWriteStored());
+    SettingsFile again(path());
+    EXPECT_EQ(again.readInteger("HiScore1", 0), 43);
+}
+
+TEST_F(SettingsDurability, AWriteReplacesTheFileAndLeavesTheOldOneUntouched) {
+    const QString witness = m_dir.filePath(QStringLiteral("witness"));
+    // A second name for the old file: an in-place write would change what it shows.
+    ASSERT_EQ(::link(QFile::encodeName(path()).constData(), QFile::encodeName(witness).constData()),
+              0);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &before), 0);
+
+    SettingsFile store(path());
+    store.writeInteger("HiScore1", 99);
+    ASSERT_TRUE(store.lastWriteStored());
+
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino) << "the file was rewritten in place";
+    QFile old(witness);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), m_seed);
+    EXPECT_TRUE(readRaw().contains("\nHiScore1=99\n"));
+    const QStringList left = QDir(m_dir.path()).entryList(QDir::Files);
+    EXPECT_EQ(left, (QStringList{QStringLiteral("MoonRmbl50.conf"), QStringLiteral("witness")}));
+}
+
+TEST_F(SettingsDurability, AFullDiskLosesTheNewValueButKeepsThePreviousFile) {
+    QProcess writer;
+    // Smaller than the file: the new copy cannot be written out.
+    writer.start(QStringLiteral(MR_SETTINGS_WRITER),
+                 {path(), QStringLiteral("HiScore1"), QStringLiteral("--file-size-limit"),
+                  QString::number(64 * 1024), QStringLiteral("--once"), QStringLiteral("77")});
+    ASSERT_TRUE(writer.waitForFinished(20000));
+    EXPECT_EQ(writer.readAllStandardOutput().trimmed(), QByteArray("stored 0"));
+    EXPECT_EQ(readRaw(), m_seed);
+    EXPECT_EQ(counterOfWholeFile(), 0);
+}
+
+// Killed between making its lock file and writing its name in it, a writer leaves an empty lock
+// that QSettings would wait half a minute for at every later write.
+TEST_F(SettingsDurability, AnEmptyLockLeftByAKilledWriterIsCleared) {
+    const QString lock = path() + QStringLiteral(".lock");
+    QFile empty(lock);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    SettingsFile store(path());
+    EXPECT_FALSE(QFile::exists(lock));
+    store.writeInteger("HiScore1", 5);
+    EXPECT_TRUE(store.lastWriteStored());
+    EXPECT_TRUE(readRaw().contains("\nHiScore1=5\n"));
+}
+
+}  // namespace
+}  // namespace mr::test
