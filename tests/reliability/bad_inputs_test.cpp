@@ -119,7 +119,8 @@ class SecondInstance {
   public:
     void start(const QString& path, const QString& name) {
         m_process.setProgram(QStringLiteral(MR_SETTINGS_WRITER));
-        m_process.setArguments({path, name});
+        // A bounded number of writes: a writer that never pauses would keep the lock from us.
+        m_process.setArguments({path, name, QStringLiteral("--count"), QStringLiteral("100")});
         m_process.start();
         m_process.waitForStarted();
         // Its first write has landed before the window writes anything.

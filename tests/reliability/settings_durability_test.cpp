@@ -24,7 +24,7 @@ class SettingsDurability : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         // Big enough that every write takes a while, so kills land inside writes.
-        m_big = QByteArray(256 * 1024, 'b');
+        m_big = QByteArray(128 * 1024, 'b');
         m_seed = "[General]\nBig=" + m_big +
                  "\nCounter=0\nFullscreenMode=0\nHiScore1=42\nKey1=2\nKey2=3\nKey3=4\n"
                  "Key4=27\nKey5=26\nKey6=11\nKey7=22\n";

@@ -1,8 +1,8 @@
 // A second program writing the settings file through the same store as the simulator, for the
 // durability tests. Usage:
-//   settings_writer PATH NAME [--file-size-limit BYTES] [--once VALUE]
-// It writes NAME = 1, 2, 3 ..., printing
-// "wrote N" after each write, until its standard input closes; then it prints "last N". With
+//   settings_writer PATH NAME [--count N] [--file-size-limit BYTES] [--once VALUE]
+// It writes NAME = 1, 2, 3 ..., printing "wrote N" after each write, until its standard input
+// closes or N writes are done; then it prints "last N". With
 // --once it writes VALUE a single time and prints "stored 1" or "stored 0". A file size limit
 // makes the system refuse to let a file grow past it, as a full disk would.
 
@@ -39,10 +39,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     long long sizeLimit = -1;
+    int count = -1;
     bool once = false;
     int onceValue = 0;
     for (int i = 3; i + 1 < args.size(); i += 2) {
-        if (args[i] == u"--file-size-limit") {
+        if (args[i] == u"--count") {
+            count = args[i + 1].toInt();
+        } else if (args[i] == u"--file-size-limit") {
             sizeLimit = args[i + 1].toLongLong();
         } else if (args[i] == u"--once") {
             once = true;
@@ -64,7 +67,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     int n = 0;
-    while (!inputClosed()) {
+    while (n != count && !inputClosed()) {
         ++n;
         store.writeInteger(key, n);
         std::printf("wrote %d\n", n);
