@@ -89,7 +89,7 @@ void ensureApplication(bool widgets) {
     static char* argv[] = {name, nullptr};
     // Never destroyed: among the static destructors it would reach Qt's globals after they are
     // gone. It stays reachable, so the leak checker does not count it.
-    static QCoreApplication* app = nullptr;
+    [[maybe_unused]] static QCoreApplication* app = nullptr;
     if (widgets) {
         app = std::make_unique<QApplication>(argc, argv).release();
     } else {

@@ -54,6 +54,9 @@ wait_until() {
     return 1
 }
 geometry_is() { [ "$(geometry || true)" = "$1" ]; }
+has_window() { [ -n "$(window "$1")" ]; }
+windows_shown() { xdotool search --onlyvisible --class moonrambler 2>/dev/null | wc -l; }
+more_windows_than() { [ "$(windows_shown)" -gt "$1" ]; }
 stored_is() { [ "$(stored "$1")" = "$2" ]; }
 stored_is_not() { [ "$(stored "$1")" != "$2" ]; }
 focus() {
@@ -75,10 +78,11 @@ score=$(stored HiScore1)
 echo "new high score $score stored"
 
 # The key dialog from the context menu (its sixth entry); Game A's list one key up, then Enter.
+shown=$(windows_shown)
 xdotool mousemove 640 400 click 3
-sleep 0.5
+wait_until 10 "the context menu" more_windows_than "$shown"
 xdotool key Down Down Down Down Down Down Return
-wait_until 10 "the key dialog" window 'Key settings'
+wait_until 10 "the key dialog" has_window 'Key settings'
 focus 'Key settings'
 xdotool key Up Return
 wait_until 10 "the new Game A key" stored_is Key1 1
