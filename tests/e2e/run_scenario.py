@@ -14,6 +14,8 @@ import sys
 import time
 import traceback
 
+sys.dont_write_bytecode = True
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from mr_e2e.scenarios import SCENARIOS  # noqa: E402
@@ -26,6 +28,8 @@ def main():
     parser.add_argument("--dist", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--display", required=True)
+    parser.add_argument("--program", help="start this (a launcher) instead of DIST/moonrambler")
+    parser.add_argument("--cwd", help="working directory to start it from (default: DIST)")
     parser.add_argument("--keep", action="store_true", help="keep the folder after a pass")
     args = parser.parse_args()
 
@@ -33,13 +37,13 @@ def main():
         if shutil.which(tool) is None:
             print(f"{args.scenario}: {tool} is missing (scripts/deps installs it)")
             return 1
-    if not os.path.exists(os.path.join(args.dist, "moonrambler")):
+    if not os.path.exists(args.program or os.path.join(args.dist, "moonrambler")):
         print(f"{args.scenario}: no program in {args.dist}; build the dist target first")
         return 1
 
     shutil.rmtree(args.out, ignore_errors=True)
     os.makedirs(args.out)
-    session = Session(args.dist, args.out, args.display)
+    session = Session(args.dist, args.out, args.display, program=args.program, cwd=args.cwd)
     started = time.monotonic()
     try:
         session.start_x()

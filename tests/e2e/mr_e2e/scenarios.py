@@ -92,8 +92,10 @@ def play_powerup(s):
     expect(s.window(SPLASH_TITLE) is None, "the splash window is still shown after Play")
     expect_settings(s, dict(DEFAULT_KEYS, SoundMode="1", SplashScreen="1"))
     # The sound output runs from Play on, silent until a beep.
-    time.sleep(0.5)
-    expect(s.audio_path and _size(s.audio_path) > 0, "no sound output after Play")
+    deadline = time.monotonic() + 5
+    while _size(s.audio_path) == 0:
+        expect(time.monotonic() < deadline, "no sound output after Play")
+        time.sleep(0.05)
     expect(d.beeps() == [], f"beeps at power-up: {d.beeps()}")
     # Any front button leaves the power-up pattern for the clock.
     d.press("2")
@@ -452,17 +454,17 @@ def key_dialog(s):
     d.press("3")
     d.wait_lcd("the clock", lambda l: "time_1" in l.labels)
     _, left, top, width, height = d.window
-    s.click(left + width // 2, top + height // 2, button=3)
-    time.sleep(0.3)  # the menu opens
-    s.keep(s.shot(), "context-menu")
+    x, y = left + width // 2, top + height // 2
+    before = s.shot()
+    s.click(x, y, button=3)
+    s.wait_changed("the context menu", before, (x, y, 120, 120))
+    s.keep(s.last_shot, "context-menu")
     # About, Readme, Whatsnew, Manual, (line), Edit configuration file, Key settings.
     s.key(*(["Down"] * 6), "Return")
     dialog = s.wait_window(KEYS_TITLE)
     s.keep(s.shot(), "key-dialog")
     s.focus(dialog[0])
-    s.key("g")
-    time.sleep(0.2)
-    s.key("Return")
+    s.key("g", "Return")  # the first list, Game A's, has the focus
     deadline = time.monotonic() + 5
     while s.window(KEYS_TITLE) is not None:
         expect(time.monotonic() < deadline, "the key dialog did not close on Enter")
@@ -490,7 +492,6 @@ def exit_escape(s):
     d.wait_splash()
     d.choose_driver(1)
     s.click(*d.splash_point((12, 391, 17, 17)))  # untick "Display this splash screen..."
-    time.sleep(0.2)
     d.press_play()
     d.wait_main(fullscreen=True)
     d.wait_lcd("the power-up pattern", is_power_up)
@@ -518,3 +519,16 @@ def exit_escape(s):
     d.wait_lcd("game A with the kept high score 7",
                lambda l: l.labels == {"game_a"} and l.digits == score_text(7))
     expect_settings(s, wanted)
+
+
+@scenario
+def installed(s):
+    """The installed launcher, started from elsewhere, finds its folder: the splash window, a
+    driver, Play, the power-up pattern read with the installed skin, Escape."""
+    d = Device(s)
+    d.start(driver=0)
+    s.keep(s.last_shot, "installed-power-up")
+    expect_settings(s, dict(DEFAULT_KEYS, SoundMode="0", SplashScreen="1"))
+    d.press("Escape")
+    code = s.wait_exit(5)
+    expect(code == 0, f"exit code {code} after Escape")

@@ -22,8 +22,12 @@ class Failure(Exception):
 
 
 class Session:
-    def __init__(self, dist, folder, display, screen=(1280, 800)):
+    def __init__(self, dist, folder, display, screen=(1280, 800), program=None, cwd=None):
         self.dist = os.path.abspath(dist)
+        # What is started and from where: the program in its folder, unless a launcher is
+        # given that must find the folder itself.
+        self.program = program or os.path.join(self.dist, "moonrambler")
+        self.cwd = cwd or self.dist
         self.folder = os.path.abspath(folder)
         self.display = display
         self.screen = screen
@@ -94,7 +98,7 @@ class Session:
                     values[key] = value
         return values
 
-    def launch(self, program=None, cwd=None, extra_env=None):
+    def launch(self, extra_env=None):
         """Starts the program from its folder; every run gets its own sound file."""
         self.runs += 1
         self.audio_path = os.path.join(self.folder, f"audio-run{self.runs}.raw")
@@ -103,8 +107,7 @@ class Session:
         env.update(extra_env or {})
         log = open(os.path.join(self.folder, f"program-run{self.runs}.log"), "w")
         self.app_started = time.monotonic()
-        self.app = subprocess.Popen([program or os.path.join(self.dist, "moonrambler")],
-                                    cwd=cwd or self.dist, env=env, stdout=log,
+        self.app = subprocess.Popen([self.program], cwd=self.cwd, env=env, stdout=log,
                                     stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
         return self.app
 
@@ -230,6 +233,20 @@ class Session:
                               f"for {what}")
             if interval:
                 time.sleep(interval)
+
+    def wait_changed(self, what, before, rect, timeout=10):
+        """Waits until the screen inside rect (left, top, width, height) differs from the
+        screenshot `before` in more than a tenth of its pixels: a menu or window drawn there."""
+        left, top, width, height = rect
+
+        def changed(shot):
+            differing = 0
+            for y in range(top, top + height, 2):
+                for x in range(left, left + width, 2):
+                    a, b = shot.pixel(x, y), before.pixel(x, y)
+                    differing += abs(a[0] - b[0]) + abs(a[1] - b[1]) + abs(a[2] - b[2]) > 60
+            return differing > (width // 2) * (height // 2) // 10
+        return self.wait_for(what, changed, timeout)
 
     describe = None  # set by a scenario to say what a screenshot shows in failure messages
 
