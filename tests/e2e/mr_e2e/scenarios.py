@@ -14,6 +14,9 @@ DEFAULT_KEYS = {"Key1": "2", "Key2": "3", "Key3": "4", "Key4": "27", "Key5": "26
 TICK_SOUNDS = ("Moveup", "Movedown", "Got")
 # One audio buffer of the program (512 frames, 23 ms) plus a few milliseconds of timer jitter.
 AUDIO_SLACK_MS = 30
+# SDL's disk driver sleeps one buffer's time after writing each buffer, so its output runs a
+# little slower than the clock, more so on a loaded machine: the longer the gap, the more it loses.
+AUDIO_DRIFT = 0.04
 
 
 def scenario(function):
@@ -38,7 +41,7 @@ def expect_settings(session, wanted, absent=()):
 
 
 def near(value, wanted, slack=AUDIO_SLACK_MS):
-    return abs(value - wanted) <= slack
+    return abs(value - wanted) <= slack + AUDIO_DRIFT * wanted
 
 
 # --- start-up --------------------------------------------------------------------------------
