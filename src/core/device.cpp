@@ -149,18 +149,10 @@ void Device::gameButtonUp(bool& held, El pressed, std::int32_t chosenMode) {
     }
 }
 
-void Device::Inp_game_a_down() {
-    gameButtonDown(HeldGameA, El::btn_game_a_down, 6);
-}
-void Device::Inp_game_a_up() {
-    gameButtonUp(HeldGameA, El::btn_game_a_down, 6);
-}
-void Device::Inp_game_b_down() {
-    gameButtonDown(HeldGameB, El::btn_game_b_down, 7);
-}
-void Device::Inp_game_b_up() {
-    gameButtonUp(HeldGameB, El::btn_game_b_down, 7);
-}
+void Device::Inp_game_a_down() { gameButtonDown(HeldGameA, El::btn_game_a_down, 6); }
+void Device::Inp_game_a_up() { gameButtonUp(HeldGameA, El::btn_game_a_down, 6); }
+void Device::Inp_game_b_down() { gameButtonDown(HeldGameB, El::btn_game_b_down, 7); }
+void Device::Inp_game_b_up() { gameButtonUp(HeldGameB, El::btn_game_b_down, 7); }
 
 void Device::Inp_time_down() {
     m_lcd.setVisible(El::btn_time_down, true);

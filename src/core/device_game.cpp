@@ -22,30 +22,14 @@ void Device::heroButtonDown(El pressed, int col, int row) {
     Timer_Fork.setEnabled(true);
 }
 
-void Device::Inp_1_nw_down() {
-    heroButtonDown(El::btn_1_nw_down, 4, 1);
-}
-void Device::Inp_2_ne_down() {
-    heroButtonDown(El::btn_2_ne_down, 7, 1);
-}
-void Device::Inp_3_sw_down() {
-    heroButtonDown(El::btn_3_sw_down, 4, 2);
-}
-void Device::Inp_4_se_down() {
-    heroButtonDown(El::btn_4_se_down, 7, 2);
-}
-void Device::Inp_1_nw_up() {
-    m_lcd.setVisible(El::btn_1_nw_down, false);
-}
-void Device::Inp_2_ne_up() {
-    m_lcd.setVisible(El::btn_2_ne_down, false);
-}
-void Device::Inp_3_sw_up() {
-    m_lcd.setVisible(El::btn_3_sw_down, false);
-}
-void Device::Inp_4_se_up() {
-    m_lcd.setVisible(El::btn_4_se_down, false);
-}
+void Device::Inp_1_nw_down() { heroButtonDown(El::btn_1_nw_down, 4, 1); }
+void Device::Inp_2_ne_down() { heroButtonDown(El::btn_2_ne_down, 7, 1); }
+void Device::Inp_3_sw_down() { heroButtonDown(El::btn_3_sw_down, 4, 2); }
+void Device::Inp_4_se_down() { heroButtonDown(El::btn_4_se_down, 7, 2); }
+void Device::Inp_1_nw_up() { m_lcd.setVisible(El::btn_1_nw_down, false); }
+void Device::Inp_2_ne_up() { m_lcd.setVisible(El::btn_2_ne_down, false); }
+void Device::Inp_3_sw_up() { m_lcd.setVisible(El::btn_3_sw_down, false); }
+void Device::Inp_4_se_up() { m_lcd.setVisible(El::btn_4_se_down, false); }
 
 void Device::Timer_ForkTimer() {
     Vid_Show_Hero(m_lcd, HeroCol, HeroRow, kPoseUp);

@@ -4,9 +4,7 @@ namespace mr {
 
 Timer::Timer(TimerDriver& driver, std::string name) : m_driver(driver), m_name(std::move(name)) {}
 
-Timer::~Timer() {
-    m_driver.detach(*this);
-}
+Timer::~Timer() { m_driver.detach(*this); }
 
 void Timer::setInterval(int ms) {
     if (ms == m_interval) {

@@ -8,13 +8,9 @@ void VirtualClock::start(Timer& timer) {
     m_running[&timer] = Entry{m_now + std::max(timer.interval(), 1), m_nextOrder++};
 }
 
-void VirtualClock::stop(Timer& timer) {
-    m_running.erase(&timer);
-}
+void VirtualClock::stop(Timer& timer) { m_running.erase(&timer); }
 
-void VirtualClock::detach(Timer& timer) {
-    m_running.erase(&timer);
-}
+void VirtualClock::detach(Timer& timer) { m_running.erase(&timer); }
 
 Timer* VirtualClock::earliestDue(std::int64_t limit) const {
     Timer* best = nullptr;

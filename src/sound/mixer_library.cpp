@@ -44,13 +44,9 @@ MixerLibrary::MixerLibrary() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
-MixerLibrary::~MixerLibrary() {
-    close();
-}
+MixerLibrary::~MixerLibrary() { close(); }
 
-void MixerLibrary::setOutput(OutputType type) {
-    m_output = type;
-}
+void MixerLibrary::setOutput(OutputType type) { m_output = type; }
 
 bool MixerLibrary::openDevice(int mixRate) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -152,9 +148,7 @@ void MixerLibrary::stopAllSounds() {
     }
 }
 
-void MixerLibrary::freeSample(SampleHandle sample) {
-    m_samples.erase(sample.id);
-}
+void MixerLibrary::freeSample(SampleHandle sample) { m_samples.erase(sample.id); }
 
 void MixerLibrary::close() {
     m_samples.clear();

@@ -78,17 +78,13 @@ void RecordingLibrary::playSound(sound::SampleHandle sample) {
     calls.push_back("play " + std::to_string(sample.id));
 }
 
-void RecordingLibrary::stopAllSounds() {
-    calls.push_back("stop");
-}
+void RecordingLibrary::stopAllSounds() { calls.push_back("stop"); }
 
 void RecordingLibrary::freeSample(sound::SampleHandle sample) {
     calls.push_back("free " + std::to_string(sample.id));
 }
 
-void RecordingLibrary::close() {
-    calls.push_back("close");
-}
+void RecordingLibrary::close() { calls.push_back("close"); }
 
 const std::vector<std::string>& sampleNames() {
     static const std::vector<std::string> names = {"Gameover.wav", "Got.wav",    "Miss.wav",

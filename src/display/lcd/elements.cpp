@@ -107,9 +107,7 @@ constexpr std::array<std::string_view, kElementCount> kNames = {
 
 }  // namespace
 
-std::string_view elementName(El e) {
-    return kNames[index(e)];
-}
+std::string_view elementName(El e) { return kNames[index(e)]; }
 
 bool initiallyVisible(El e) {
     switch (e) {

@@ -121,9 +121,7 @@ enum class El : int {
 
 inline constexpr std::size_t kElementCount = static_cast<std::size_t>(El::btn_game_menu_top) + 1;
 
-constexpr std::size_t index(El e) {
-    return static_cast<std::size_t>(e);
-}
+constexpr std::size_t index(El e) { return static_cast<std::size_t>(e); }
 
 std::string_view elementName(El e);
 

@@ -106,8 +106,6 @@ void LcdModel::showDigit(int slot, int digit) {
     setPicture(DigitSlots(slot), m_elements[index(NumberGlyphs(digit))].picture);
 }
 
-void LcdModel::blankDigit(int slot) {
-    setPicture(DigitSlots(slot), nullptr);
-}
+void LcdModel::blankDigit(int slot) { setPicture(DigitSlots(slot), nullptr); }
 
 }  // namespace mr

@@ -23,9 +23,7 @@ struct Post {
 };
 inline constexpr std::array<Post, 4> kPosts = {{{1, 4}, {1, 7}, {2, 4}, {2, 7}}};
 
-constexpr bool isPost(int row, int col) {
-    return (row == 1 || row == 2) && (col == 4 || col == 7);
-}
+constexpr bool isPost(int row, int col) { return (row == 1 || row == 2) && (col == 4 || col == 7); }
 constexpr int postIndex(int row, int col) {
     assert(isPost(row, col));
     return (row - 1) * 2 + (col == 7 ? 1 : 0);
@@ -70,26 +68,16 @@ inline constexpr std::array<std::array<El, 10>, 2> kItemFigures = {{
 }  // namespace tables
 
 // Accessors by the handheld's own numbering.
-constexpr El DigitSlots(int slot) {
-    return tables::kDigitSlots.at(slot - 1);
-}
-constexpr El NumberGlyphs(int digit) {
-    return tables::kNumberGlyphs.at(digit);
-}
-constexpr El MissMarks(int mark) {
-    return tables::kMissMarks.at(mark - 1);
-}
+constexpr El DigitSlots(int slot) { return tables::kDigitSlots.at(slot - 1); }
+constexpr El NumberGlyphs(int digit) { return tables::kNumberGlyphs.at(digit); }
+constexpr El MissMarks(int mark) { return tables::kMissMarks.at(mark - 1); }
 constexpr const HeroFigure& HeroFigures(int row, int col) {
     return tables::kHeroFigures.at(postIndex(row, col));
 }
 constexpr El ObstacleFigures(int row, int col) {
     return tables::kObstacleFigures.at(postIndex(row, col));
 }
-constexpr El MissFigures(int row, int col) {
-    return tables::kMissFigures.at(postIndex(row, col));
-}
-constexpr El ItemFigures(int row, int col) {
-    return tables::kItemFigures.at(row - 1).at(col - 1);
-}
+constexpr El MissFigures(int row, int col) { return tables::kMissFigures.at(postIndex(row, col)); }
+constexpr El ItemFigures(int row, int col) { return tables::kItemFigures.at(row - 1).at(col - 1); }
 
 }  // namespace mr
