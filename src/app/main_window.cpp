@@ -199,8 +199,10 @@ void TForm1::mouseReleaseEvent(QMouseEvent* event) {
 
 void TForm1::updateCursor(QPoint point) {
     El element{};
-    const Qt::CursorShape shape =
-        elementAt(m_lcd, point, element) ? hotspotCursor(element) : Qt::ArrowCursor;
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (elementAt(m_lcd, point, element)) {
+        shape = element == El::btn_game_menu_top ? Qt::PointingHandCursor : hotspotCursor(element);
+    }
     if (cursor().shape() != shape) {
         setCursor(shape);
     }
