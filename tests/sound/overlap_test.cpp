@@ -123,7 +123,7 @@ TEST_F(DiskOutput, TwoBeepsThirtyMillisecondsApartOverlapAndSilenceEndsThem) {
         progress.waitFor(bothOver + 1024);
         output.Snd_Silence();
         silenced = progress.now();
-        progress.waitFor(silenced + 2048);
+        progress.waitFor(silenced + 4096);
         Mix_SetPostMix(nullptr, nullptr);
         output.Snd_Release();  // closes the device, which flushes the file
     }
