@@ -1,0 +1,203 @@
+// Key sequences and clicks through the real main window, as Qt delivers them: which buttons of
+// the device they press and release, read off the hero's post and the pressed pictures. The game
+// is in play with its tick stopped, on a virtual clock, so only the 70 ms move lock runs.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <map>
+#include <sstream>
+
+#include "app/main_window.h"
+#include "core/virtual_clock.h"
+#include "display/lcd/lcd_tables.h"
+#include "fakes.h"
+
+namespace mr {
+namespace {
+
+struct KeySpec {
+    Qt::Key key;
+    const char* text;
+};
+const std::map<std::string, KeySpec> kKeys = {
+    {"Left", {Qt::Key_Left, ""}},   {"Up", {Qt::Key_Up, ""}},     {"Right", {Qt::Key_Right, ""}},
+    {"Down", {Qt::Key_Down, ""}},   {"Q", {Qt::Key_Q, "q"}},      {"P", {Qt::Key_P, "p"}},
+    {"L", {Qt::Key_L, "l"}},        {"1", {Qt::Key_1, "1"}},      {"X", {Qt::Key_X, "x"}},
+    {"Shift", {Qt::Key_Shift, ""}}, {"ShiftQ", {Qt::Key_Q, "Q"}},
+};
+
+struct Sequence {
+    const char* name;
+    const char* settings;  // "Key7=39" ...
+    // Tokens: +K press, -K release, *K auto-repeated press, ~ 100 ms later, N a click on the NE
+    // button (the one way to move the hero while Left and Up are held), R a right click on the
+    // Time button, T a left press on Time released off it.
+    const char* steps;
+    Post hero;                // where the hero stands at the end
+    std::vector<El> pressed;  // pressed pictures lit at the end (the others dark)
+};
+
+const Sequence kSequences[] = {
+    {"Defaults: Q press", "", "+Q", {1, 4}, {El::btn_1_nw_down}},
+    {"Defaults: Q press and release", "", "+Q -Q", {1, 4}, {}},
+    {"Left alone does nothing", "", "+Left", {2, 7}, {}},
+    {"Left then Up is NW", "", "+Left +Up", {1, 4}, {El::btn_1_nw_down}},
+    {"Up's repeats press NW again", "", "+Left +Up ~ N ~ *Up", {1, 4}, {El::btn_1_nw_down}},
+    {"Up released hides the upper pressed pictures", "", "+Left +Up -Up", {1, 4}, {}},
+    {"Down with Left still held is SW", "", "+Left +Up -Up ~ +Down", {2, 4}, {El::btn_3_sw_down}},
+    {"Three arrows held: NW wins", "", "+Left +Up +Right ~ N ~ +X", {1, 4}, {El::btn_1_nw_down}},
+    {"SE's key while Left and Up are held calls NW",
+     "",
+     "+Left +Up ~ N ~ +L",
+     {1, 4},
+     {El::btn_1_nw_down}},
+    {"SE's key released still releases SE", "", "+Left +Up +L -L", {1, 4}, {El::btn_1_nw_down}},
+    {"Game A's key while Left and Up are held",
+     "",
+     "+Left +Up +1",
+     {1, 4},
+     {El::btn_1_nw_down, El::btn_game_a_down}},
+    {"Shift+Q drives NW like Q", "", "+Shift +ShiftQ", {1, 4}, {El::btn_1_nw_down}},
+    {"Shift bound to SE: Shift then Shift+Q",
+     "Key7=39",
+     "+Shift ~ +ShiftQ",
+     {1, 4},
+     {El::btn_4_se_down, El::btn_1_nw_down}},
+    {"Two bindings on Q: Game A wins", "Key1=27", "+Q", {2, 7}, {El::btn_game_a_down}},
+    {"Two bindings on Q: the release is Game A's", "Key1=27", "+Q -Q", {2, 7}, {}},
+    {"A right click on a button presses nothing", "", "R", {2, 7}, {}},
+    {"Time pressed and released off it", "", "T", {2, 7}, {}},
+};
+
+class KeySequences : public ::testing::TestWithParam<Sequence> {
+  protected:
+    void SetUp() override {
+        QDir(program.path()).mkpath(QStringLiteral("Graphics/Skin"));
+        std::string config =
+            "[Common]\nSkinDir=" + program.path().toStdString() + "/Graphics/Skin\n";
+        // The areas of the Time button (record 8) and the NE button (record 13).
+        config += "[Image8]\nLeft=500\nTop=100\nWidth=30\nHeight=20\n";
+        config += "[Image13]\nLeft=500\nTop=200\nWidth=30\nHeight=20\n";
+        QFile file(program.filePath(QStringLiteral("Config.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(config.c_str());
+    }
+
+    void press(QWidget* w, QEvent::Type type, const std::string& name, bool repeat = false) {
+        const KeySpec spec = kKeys.at(name);
+        Qt::KeyboardModifiers mods;
+        if (name == "ShiftQ" || (name == "Shift" && type == QEvent::KeyPress)) {
+            mods = Qt::ShiftModifier;
+        }
+        QKeyEvent event(type, spec.key, mods, QString::fromLatin1(spec.text), repeat);
+        QCoreApplication::sendEvent(w, &event);
+    }
+
+    void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button) {
+        QMouseEvent event(type, at, w->mapToGlobal(at), button,
+                          type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &event);
+    }
+
+    QTemporaryDir program;
+    QTemporaryDir config;
+};
+
+TEST_P(KeySequences, PressTheButtonsTheyShould) {
+    const Sequence& seq = GetParam();
+    const QString settingsPath = config.filePath(QStringLiteral("MoonRmbl50.conf"));
+    {
+        QSettings settings(settingsPath, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("FullscreenMode"), QStringLiteral("0"));
+        const std::string s = seq.settings;
+        if (!s.empty()) {
+            settings.setValue(QString::fromStdString(s.substr(0, s.find('='))),
+                              QString::fromStdString(s.substr(s.find('=') + 1)));
+        }
+    }
+    VirtualClock clock;
+    test::ScriptedRandom random;
+    TForm1::Services services;
+    services.programFolder = program.path();
+    services.settingsPath = settingsPath;
+    services.showError = [](const QString&) {};
+    services.terminate = [](int) {};
+    services.timers = &clock;
+    services.random = &random;
+    TForm1 form(services);
+    form.startDevice();
+    Device& device = form.device();
+    device.DeviceMode = 8;
+    device.Gam_Set_Mode();
+    device.Timer_Game.setEnabled(false);
+    device.Inp_4_se_down();  // the hero starts at post 4
+    device.Inp_4_se_up();
+    clock.advance(100);
+
+    std::istringstream steps(seq.steps);
+    for (std::string token; steps >> token;) {
+        if (token == "~") {
+            clock.advance(100);
+        } else if (token == "N") {
+            mouse(&form, QEvent::MouseButtonPress, QPoint(510, 210), Qt::LeftButton);
+            mouse(&form, QEvent::MouseButtonRelease, QPoint(510, 210), Qt::LeftButton);
+            ASSERT_EQ(device.HeroCol, 7) << "the click on NE did not move the hero";
+        } else if (token == "R" || token == "T") {
+            const QPoint onTime(510, 110);
+            const Qt::MouseButton button = token == "R" ? Qt::RightButton : Qt::LeftButton;
+            mouse(&form, QEvent::MouseButtonPress, onTime, button);
+            form.contextMenu().pm_0_menu().hide();
+            if (token == "T") {
+                EXPECT_TRUE(form.lcd().visible(El::btn_time_down));
+            }
+            mouse(&form, QEvent::MouseButtonRelease, QPoint(200, 300), button);
+        } else {
+            const std::string key = token.substr(1);
+            switch (token[0]) {
+                case '+':
+                    press(&form, QEvent::KeyPress, key);
+                    break;
+                case '*':
+                    press(&form, QEvent::KeyPress, key, true);
+                    break;
+                case '-':
+                    press(&form, QEvent::KeyRelease, key);
+                    break;
+                default:
+                    FAIL() << "bad step " << token;
+            }
+        }
+    }
+
+    EXPECT_EQ(device.HeroRow, seq.hero.row);
+    EXPECT_EQ(device.HeroCol, seq.hero.col);
+    for (El e : {El::btn_1_nw_down, El::btn_2_ne_down, El::btn_3_sw_down, El::btn_4_se_down,
+                 El::btn_game_a_down, El::btn_game_b_down, El::btn_time_down}) {
+        const bool wanted =
+            std::find(seq.pressed.begin(), seq.pressed.end(), e) != seq.pressed.end();
+        EXPECT_EQ(form.lcd().visible(e), wanted) << elementName(e);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, KeySequences, ::testing::ValuesIn(kSequences),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.name)) {
+                                 if (std::isalnum(static_cast<unsigned char>(c))) {
+                                     name += c;
+                                 }
+                             }
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace mr
