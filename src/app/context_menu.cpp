@@ -69,10 +69,7 @@ ContextMenu::ContextMenu(QWidget* parent, MenuCommands commands) : m_menu(new QM
     m_menu->setDefaultAction(m_items[0]);
 }
 
-bool ContextMenu::runShortcut(int key, Qt::KeyboardModifiers modifiers) {
-    if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
-        return false;
-    }
+bool ContextMenu::runShortcut(int key) {
     for (QAction* action : m_items) {
         if (!action->isSeparator() && action->shortcut() == QKeySequence(key)) {
             action->trigger();

@@ -37,9 +37,9 @@ class ContextMenu final {
     QAction* pm_10_fullscreen() const { return m_items[9]; }
     QAction* pm_11_splashscreen() const { return m_items[10]; }
 
-    // Runs the command whose shortcut this key is (F1-F4, F12, Escape without Shift, Ctrl or
-    // Alt); false when the key is no shortcut, so it goes on to the device.
-    bool runShortcut(int key, Qt::KeyboardModifiers modifiers);
+    // Runs the command whose shortcut this Qt key is (F1-F4, F12, Escape); false when the key is
+    // no shortcut. The caller has already checked that no modifier is held.
+    bool runShortcut(int key);
 
   private:
     QMenu* m_menu;

@@ -216,7 +216,7 @@ void TForm1::handleKey(QKeyEvent* event) {
     // Shortcuts act on their press; a release goes on to the reader, which pairs it with
     // whatever press it had.
     if (event->type() == QEvent::KeyPress && isMenuShortcut(*event)) {
-        m_menu->runShortcut(event->key(), Qt::NoModifier);
+        m_menu->runShortcut(event->key());
         return;
     }
     KeyStroke stroke;

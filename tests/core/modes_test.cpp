@@ -213,12 +213,18 @@ TEST(ModeTable, FrontButtonTransitions) {
         {8, Button::B, 8},     {8, Button::Time, 8}, {9, Button::A, 9},    {9, Button::B, 9},
         {9, Button::Time, 9},
     };
-    const std::map<Button, std::pair<El, const char*>> pressed = {
-        {Button::A, {El::btn_game_a_down, "A"}},
-        {Button::B, {El::btn_game_b_down, "B"}},
-        {Button::Time, {El::btn_time_down, "Time"}}};
+    struct Front {
+        El picture;
+        const char* name;
+        void (Device::*down)();
+        void (Device::*up)();
+    };
+    const std::map<Button, Front> pressed = {
+        {Button::A, {El::btn_game_a_down, "A", &Device::Inp_game_a_down, &Device::Inp_game_a_up}},
+        {Button::B, {El::btn_game_b_down, "B", &Device::Inp_game_b_down, &Device::Inp_game_b_up}},
+        {Button::Time, {El::btn_time_down, "Time", &Device::Inp_time_down, &Device::Inp_time_up}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.from) + " + " + pressed.at(c.button).second);
+        SCOPED_TRACE(std::to_string(c.from) + " + " + pressed.at(c.button).name);
         DeviceRig rig;
         if (c.from == 0) {
             rig.device.Gam_Set_Mode();
@@ -244,18 +250,9 @@ TEST(ModeTable, FrontButtonTransitions) {
         const auto runningBefore = rig.running();
         rig.sound.played.clear();
 
-        const El picture = pressed.at(c.button).first;
-        switch (c.button) {
-            case Button::A:
-                rig.device.Inp_game_a_down();
-                break;
-            case Button::B:
-                rig.device.Inp_game_b_down();
-                break;
-            case Button::Time:
-                rig.device.Inp_time_down();
-                break;
-        }
+        const Front& front = pressed.at(c.button);
+        const El picture = front.picture;
+        (rig.device.*front.down)();
         EXPECT_TRUE(rig.lcd.visible(picture));
         EXPECT_EQ(rig.device.DeviceMode, c.to);
         if (c.to == c.from) {
@@ -271,17 +268,7 @@ TEST(ModeTable, FrontButtonTransitions) {
         if (c.to == 1 && c.from != 0) {
             EXPECT_EQ(rig.running(), (Timers{{"Timer_Clock", 1}}));
         }
-        switch (c.button) {
-            case Button::A:
-                rig.device.Inp_game_a_up();
-                break;
-            case Button::B:
-                rig.device.Inp_game_b_up();
-                break;
-            case Button::Time:
-                rig.device.Inp_time_up();
-                break;
-        }
+        (rig.device.*front.up)();
         EXPECT_FALSE(rig.lcd.visible(picture));
         EXPECT_EQ(rig.device.DeviceMode, c.to);
     }

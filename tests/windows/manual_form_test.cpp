@@ -17,24 +17,6 @@
 namespace mr {
 namespace {
 
-// One application for the whole run, gone before the program's exit handlers run (Qt cannot be
-// torn down from those).
-class QtApplicationEnvironment final : public ::testing::Environment {
-  public:
-    void SetUp() override { m_app = std::make_unique<QApplication>(m_argc, m_argv); }
-    void TearDown() override { m_app.reset(); }
-
-  private:
-    int m_argc = 1;
-    char m_name[13] = "manual_tests";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_app;
-};
-
-// Google Test takes ownership of the environment.
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(std::make_unique<QtApplicationEnvironment>().release());
-
 QColor pageColour(int n) { return QColor::fromHsv(n * 40, 200, 200); }
 
 void sendKey(QWidget& w, QEvent::Type type, int key, bool autoRepeat = false) {

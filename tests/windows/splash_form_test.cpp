@@ -62,12 +62,6 @@ class FakeHost final : public SplashHost {
 
 class SplashTest : public ::testing::Test {
   protected:
-    // One application per test, gone before the process exits (Qt's teardown at exit crashes).
-    int argc = 1;
-    char name[16] = "splash_tests";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app = std::make_unique<QApplication>(argc, argv);
-
     // Creates the window from what the store holds, as the program does at start.
     TSplashForm& create() {
         form = std::make_unique<TSplashForm>(settings, host);
