@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack, unpacks it into a scratch root and starts the installed
 # launcher under Xvfb: splash window, a driver, Play, the power-up pattern, Escape.
-# Usage: check_deb.sh BUILD_DIR SCRATCH DISPLAY
+# Usage: check_deb.sh BUILD_DIR SCRATCH
 set -euo pipefail
 build=$1
 scratch=$2
-display=$3
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$scratch"
 mkdir -p "$scratch/pkg" "$scratch/root"
@@ -27,6 +26,6 @@ dpkg -x "$deb" "$scratch/root"
 python3=$(command -v /usr/bin/python3 || command -v python3)
 "$python3" "$here/../tests/e2e/run_scenario.py" installed \
     --dist "$scratch/root/usr/lib/moonrambler" --program "$scratch/root/usr/bin/moonrambler" \
-    --cwd "$scratch" --out "$scratch/run" --display "$display"
+    --cwd "$scratch" --out "$scratch/run"
 echo "$(basename "$deb") installs and starts"
 rm -rf "$scratch"

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # The real program on a bare X server: windowed it stands centred and the desktop shows through
-# its key colour; after F12 it covers the whole screen. Usage: window_on_x11.sh DIST_DIR DISPLAY
+# its key colour; after F12 it covers the whole screen. Usage: window_on_x11.sh DIST_DIR
 set -euo pipefail
 dist=$1
-display=$2
+# shellcheck source=../support/xvfb.sh
+. "$(dirname "$0")/../support/xvfb.sh"
 work=$(mktemp -d)
+xvfb=""
+app=""
 trap 'kill $app $xvfb 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 
-Xvfb "$display" -screen 0 1280x800x24 -noreset >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 1280x800 "$work/xvfb.log"
 xsetroot -solid '#2060a0'
 
 # A stored driver and the splash option off: the device starts by itself, windowed.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs one end-to-end scenario against a program folder on its own X server.
 
-    run_scenario.py SCENARIO --dist build/dist --out FOLDER --display :20
+    run_scenario.py SCENARIO --dist build/dist --out FOLDER
 
 The folder keeps the screenshots, the sound output, the program's output and its settings when
 the scenario fails (and always with --keep); a passing run leaves nothing behind.
@@ -27,7 +27,6 @@ def main():
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     parser.add_argument("--dist", required=True)
     parser.add_argument("--out", required=True)
-    parser.add_argument("--display", required=True)
     parser.add_argument("--program", help="start this (a launcher) instead of DIST/moonrambler")
     parser.add_argument("--cwd", help="working directory to start it from (default: DIST)")
     parser.add_argument("--keep", action="store_true", help="keep the folder after a pass")
@@ -43,7 +42,7 @@ def main():
 
     shutil.rmtree(args.out, ignore_errors=True)
     os.makedirs(args.out)
-    session = Session(args.dist, args.out, args.display, program=args.program, cwd=args.cwd)
+    session = Session(args.dist, args.out, program=args.program, cwd=args.cwd)
     started = time.monotonic()
     try:
         session.start_x()

@@ -3,10 +3,11 @@
 # the key dialog stores a new Game A key, F12 stores full screen; the program is killed with
 # SIGKILL as soon as the screen shows the switch, and the next start finds all three.
 # The stored high score starts at -1, so that any finished game beats it whatever the draws.
-# Usage: sigkill_on_x11.sh DIST_DIR DISPLAY
+# Usage: sigkill_on_x11.sh DIST_DIR
 set -euo pipefail
 dist=$1
-display=$2
+# shellcheck source=../support/xvfb.sh
+. "$(dirname "$0")/../support/xvfb.sh"
 work=$(mktemp -d)
 app=""
 xvfb=""
@@ -18,10 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1280x800x24 -noreset >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 1280x800 "$work/xvfb.log"
 
 conf=$work/config/Quenlar/MoonRmbl50.conf
 mkdir -p "$(dirname "$conf")"

@@ -11,6 +11,7 @@ import subprocess
 import time
 
 from .images import Image
+from .xserver import XServerError, start_xvfb
 
 MAIN_TITLE = "Moon Rambler (Korvex, Playclock) Simulator"
 SPLASH_TITLE = "About this game..."
@@ -22,13 +23,14 @@ class Failure(Exception):
 
 
 class Session:
-    def __init__(self, dist, folder, display, screen=(1280, 800), program=None, cwd=None):
+    def __init__(self, dist, folder, display=None, screen=(1280, 800), program=None, cwd=None):
         self.dist = os.path.abspath(dist)
         # What is started and from where: the program in its folder, unless a launcher is
         # given that must find the folder itself.
         self.program = program or os.path.join(self.dist, "moonrambler")
         self.cwd = cwd or self.dist
         self.folder = os.path.abspath(folder)
+        # None: start_x starts a server of our own on a display it picks.
         self.display = display
         self.screen = screen
         self.config_home = os.path.join(self.folder, "config")
@@ -38,28 +40,27 @@ class Session:
         self.runs = 0
         self.audio_path = None
         self.shots = 0
-        self.env = dict(os.environ, DISPLAY=display)
-        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER"):
+        self.env = dict(os.environ)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER"):
             self.env.pop(name, None)
+        if display is not None:
+            self.env["DISPLAY"] = display
 
     # --- the X server -------------------------------------------------------------------------
 
     def start_x(self):
-        number = self.display.lstrip(":")
-        if os.path.exists(f"/tmp/.X{number}-lock"):
-            raise Failure(f"display {self.display} is already taken by another X server")
         log = open(os.path.join(self.folder, "xvfb.log"), "w")
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", self.display, "-screen", "0", f"{self.screen[0]}x{self.screen[1]}x24",
-             "-noreset", "-nolisten", "tcp"], stdout=log, stderr=subprocess.STDOUT)
+        try:
+            self.xvfb, self.display = start_xvfb(self.screen[0], self.screen[1], log)
+        except XServerError as error:
+            raise Failure(str(error))
+        self.env["DISPLAY"] = self.display
         deadline = time.monotonic() + 15
         while time.monotonic() < deadline:
-            if self.xvfb.poll() is not None:
-                raise Failure(f"Xvfb {self.display} ended at start (see xvfb.log)")
             if self._run(["xdpyinfo"], check=False).returncode == 0:
                 return
             time.sleep(0.05)
-        raise Failure(f"Xvfb {self.display} did not come up")
+        raise Failure(f"Xvfb {self.display} does not answer")
 
     def close(self):
         self.stop_app()
