@@ -327,7 +327,13 @@ void TForm1::showSideWindow(QWidget* window) {
     window->activateWindow();
 }
 
-bool TForm1::startSound(std::string_view driverEntry) { return m_sound.Snd_Start(driverEntry); }
+bool TForm1::startSound(std::string_view driverEntry) {
+    // After the close steps the program is ending; nothing may start again.
+    if (m_closed) {
+        return false;
+    }
+    return m_sound.Snd_Start(driverEntry);
+}
 
 void TForm1::setSplashMenuChecked(bool checked) {
     m_menu->pm_11_splashscreen()->setChecked(checked);
@@ -343,8 +349,15 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    FormClose();
     event->accept();
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    FormClose();
+    // The main window's close ends the program, whatever other window is still up: the splash
+    // window must not keep a process alive whose device can no longer be seen.
+    m_services.terminate(0);
 }
 
 void TForm1::FormClose() {

@@ -155,6 +155,8 @@ class TForm1 final : public QWidget, public SplashHost {
     GameMenuOverlay* m_gameMenu = nullptr;
     bool m_menuSymbolPressed = false;
     SideWindows m_side;
+    // The close steps have run and the end of the program is requested.
+    bool m_closed = false;
 
     bool m_colorKeyOn = false;
     QColor m_colorKey;

@@ -382,6 +382,26 @@ TEST_F(MainWindow, CloseRunsTheCloseStepsEvenWithoutSound) {
     EXPECT_FALSE(form->sound().soundEnabled());
 }
 
+// A close request ends the program whether it comes before Play (the splash window still up)
+// or after; once closed, a late Play starts nothing.
+TEST_F(MainWindow, CloseEndsTheProgramBeforeAndAfterPlay) {
+    for (const bool played : {false, true}) {
+        SCOPED_TRACE(played ? "after Play" : "before Play");
+        exitCodes.clear();
+        auto form = create();
+        if (played) {
+            ASSERT_TRUE(form->startSound("(no sound)"));
+            form->startDevice();
+        }
+        EXPECT_TRUE(form->close());
+        EXPECT_EQ(exitCodes, std::vector<int>{0});
+        EXPECT_FALSE(form->startSound("(no sound)"));
+        // A second request (the window system may send several) asks for nothing more.
+        form->close();
+        EXPECT_EQ(exitCodes, std::vector<int>{0});
+    }
+}
+
 }  // namespace
 }  // namespace mr
 

@@ -1,6 +1,7 @@
 """The scenarios: each starts the real program on its own X server and checks what a user sees,
 hears and finds in the settings file afterwards."""
 
+import os
 import time
 
 from .device import (APPROACH, POST_KEYS, Device, clock_text, date_text, is_power_up,
@@ -535,3 +536,44 @@ def installed(s):
     d.press("Escape")
     code = s.wait_exit(5)
     expect(code == 0, f"exit code {code} after Escape")
+
+
+# --- closing the main window -----------------------------------------------------------------
+
+def _send_close(s, wid):
+    """A close request as a window manager or a task bar sends it: WM_DELETE_WINDOW."""
+    helper = os.environ.get("MR_WM_DELETE")
+    expect(helper and os.path.exists(helper),
+           "MR_WM_DELETE does not name the close helper (the e2e CMakeLists sets it)")
+    s._run([helper, wid.decode() if isinstance(wid, bytes) else str(wid)])
+
+
+def _main_window_id(s):
+    main = s.window("Moon Rambler", visible=False)
+    expect(main is not None, "no main window to close")
+    return main[0]
+
+
+@scenario
+def close_before_play(s):
+    """A close request to the main window while the splash window is still up (before Play)
+    ends the program: the splash window does not keep it alive, and no sound is started."""
+    d = Device(s)
+    s.launch()
+    d.wait_splash()
+    d.choose_driver(0)
+    _send_close(s, _main_window_id(s))
+    code = s.wait_exit(5)
+    expect(code == 0, f"exit code {code} after the close request")
+    expect_settings(s, DEFAULT_KEYS, absent=("SoundMode", "SplashScreen"))
+
+
+@scenario
+def close_after_play(s):
+    """A close request to the running device ends the program with exit code 0."""
+    d = Device(s)
+    d.start(driver=2)
+    _send_close(s, d.window[0])
+    code = s.wait_exit(5)
+    expect(code == 0, f"exit code {code} after the close request")
+    expect_settings(s, dict(DEFAULT_KEYS, SoundMode="2", SplashScreen="1"))
