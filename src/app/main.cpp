@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     mr::TForm1::Services services;
     services.programFolder = QCoreApplication::applicationDirPath();
+    services.folders = mr::SkinFolders::forProgram(services.programFolder);
     services.showError = showError;
     services.terminate = [&](int code) {
         if (terminating) {
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
     }
     mr::TAboutForm about;
     auto keys = std::make_unique<mr::TKeysForm>(form1.keys(), &form1);
-    mr::TManualForm manual(services.programFolder);
+    mr::TManualForm manual(form1.skinFolders());
     mr::TSplashForm splash(form1.settings(), form1);
     form1.setSideWindows(
         {&about, keys.get(), &manual, [&splash] { return splash.splashOptionChecked(); }});

@@ -33,6 +33,8 @@ bool startsDrag(El e) {
 TForm1::TForm1(Services services, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint),
       m_services(std::move(services)),
+      m_folders(m_services.folders ? *m_services.folders
+                                   : SkinFolders::forProgram(m_services.programFolder)),
       m_settings(m_services.settingsPath.isEmpty()
                      ? std::make_unique<SettingsFile>()
                      : std::make_unique<SettingsFile>(m_services.settingsPath)),
@@ -42,6 +44,11 @@ TForm1::TForm1(Services services, QWidget* parent)
           m_sound, *m_settings,
           m_services.localClock ? *m_services.localClock : static_cast<LocalClock&>(m_localClock),
           m_services.random ? *m_services.random : static_cast<RandomSource&>(m_random)}) {
+    m_sound.setFileLocator([this](std::string_view file) {
+        return m_folders
+            .shippedFile(QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size())))
+            .toStdString();
+    });
     m_faceView = new FaceView(m_lcd, this);
     m_faceView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_menu = std::make_unique<ContextMenu>(this, menuCommands());
@@ -86,8 +93,7 @@ void TForm1::FormCreate() {
 
 void TForm1::Gfx_Load_Skin() {
     const SkinOutcome outcome = mr::Gfx_Load_Skin(
-        m_lcd, SkinRequest{m_services.programFolder + QStringLiteral("/Config.ini"), FullscreenMode,
-                           screenSize()});
+        m_lcd, SkinRequest{m_folders.configPath(), FullscreenMode, screenSize(), m_folders});
     for (const QString& message : outcome.messages) {
         m_services.showError(message);
     }
@@ -284,10 +290,16 @@ void TForm1::Vid_Display_Game_Menu(bool shown) { m_gameMenu->Vid_Display_Game_Me
 MenuCommands TForm1::menuCommands() {
     MenuCommands c;
     c.pm_1_aboutClick = [this] { showSideWindow(m_side.about); };
-    c.pm_2_readmeClick = [this] { openLocalFile(QStringLiteral("Readme.txt")); };
-    c.pm_3_whatsnewClick = [this] { openLocalFile(QStringLiteral("Whatsnew.txt")); };
+    c.pm_2_readmeClick = [this] {
+        openLocalFile(m_folders.shippedFile(QStringLiteral("Readme.txt")));
+    };
+    c.pm_3_whatsnewClick = [this] {
+        openLocalFile(m_folders.shippedFile(QStringLiteral("Whatsnew.txt")));
+    };
     c.pm_4_manualClick = [this] { showSideWindow(m_side.manual); };
-    c.pm_6_configClick = [this] { openLocalFile(QStringLiteral("Config.ini")); };
+    // The file the skin is read from, so that an edit shows at the next load; a read-only
+    // program folder gets the user's own copy first.
+    c.pm_6_configClick = [this] { openLocalFile(m_folders.prepareConfigForEditing()); };
     c.pm_7_keysClick = [this] {
         if (m_side.keys) {
             m_side.keys->openDialog();
@@ -309,10 +321,9 @@ MenuCommands TForm1::menuCommands() {
     return c;
 }
 
-void TForm1::openLocalFile(const QString& name) {
-    // A fixed name in the working directory, handed to the desktop's opener as a file URL; a
-    // missing file changes nothing.
-    const QFileInfo file(QDir::current().absoluteFilePath(name));
+void TForm1::openLocalFile(const QString& path) {
+    // Handed to the desktop's opener as a file URL; a missing file changes nothing.
+    const QFileInfo file(QDir::current().absoluteFilePath(path));
     if (file.isFile()) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
     }

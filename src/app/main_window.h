@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/qt_timer_driver.h"
 #include "app/settings_file.h"
@@ -15,6 +16,7 @@
 #include "core/device.h"
 #include "app/context_menu.h"
 #include "display/lcd/lcd_model.h"
+#include "display/skin_folders.h"
 #include "input/hotspot_mouse.h"
 #include "input/key_bindings.h"
 #include "input/key_codes.h"
@@ -33,8 +35,11 @@ class TForm1 final : public QWidget, public SplashHost {
     Q_OBJECT
   public:
     struct Services {
-        // Where Config.ini is looked for: the folder of the executable.
+        // The folder of the executable, which holds Config.ini, the pictures and the sounds.
         QString programFolder;
+        // Where the skin and the shipped files are found; unset, SkinFolders::forProgram of the
+        // program folder.
+        std::optional<SkinFolders> folders;
         // Shows a modal error message; the program binds QMessageBox, tests record it.
         std::function<void(const QString& text)> showError;
         // Tells the application to end as soon as its event loop runs.
@@ -77,6 +82,7 @@ class TForm1 final : public QWidget, public SplashHost {
     Device& device() { return m_device; }
     LcdModel& lcd() { return m_lcd; }
     SettingsStore& settings() { return *m_settings; }
+    const SkinFolders& skinFolders() const { return m_folders; }
     FaceView& faceView() { return *m_faceView; }
     KeyConfig& keys() { return m_keys; }
     KeyboardInput& keyboard() { return m_keyboard; }
@@ -121,12 +127,13 @@ class TForm1 final : public QWidget, public SplashHost {
     void moveOutOfSight();
     void updateWindowMask();
     MenuCommands menuCommands();
-    void openLocalFile(const QString& name);
+    void openLocalFile(const QString& path);
     void showSideWindow(QWidget* window);
     void handleKey(QKeyEvent* event);
     void updateCursor(QPoint point);
 
     Services m_services;
+    SkinFolders m_folders;
     QtTimerDriver m_timers;
     LcdModel m_lcd;
     std::unique_ptr<SettingsFile> m_settings;

@@ -68,7 +68,8 @@ class SkinLoad {
         : m_lcd(lcd), m_request(request), m_ini(ini), m_out(out) {}
 
     bool run() {
-        m_skinDir = m_ini.readFolder(kCommon, u"SkinDir", QStringLiteral("Graphics\\Skin\\"));
+        m_skinDir = m_request.folders.resolveFolder(
+            m_ini.readFolder(kCommon, u"SkinDir", QStringLiteral("Graphics\\Skin\\")));
         setClientSize(usableClientSize(m_ini.readInteger(kCommon, u"GameWidth", 558),
                                        m_ini.readInteger(kCommon, u"GameHeight", 370)));
         if (!(m_request.fullscreen ? fullscreenStep() : windowedStep())) {
@@ -130,8 +131,8 @@ class SkinLoad {
 
     bool fullscreenStep() {
         m_section = kFullscreen;
-        const QString folder =
-            m_ini.readFolder(kFullscreen, u"BackdropDir", QStringLiteral("Graphics\\Backdrops\\"));
+        const QString folder = m_request.folders.resolveFolder(
+            m_ini.readFolder(kFullscreen, u"BackdropDir", QStringLiteral("Graphics\\Backdrops\\")));
 
         const QString backdrop = m_ini.readFileName(kFullscreen, u"BackdropFile", "nil");
         if (!isNoFile(backdrop) && QFileInfo(folder + backdrop).isFile()) {

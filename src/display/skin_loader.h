@@ -13,13 +13,16 @@
 
 #include "display/lcd/lcd_model.h"
 #include "display/presentation.h"
+#include "display/skin_folders.h"
 
 namespace mr {
 
 struct SkinRequest {
-    QString configPath;  // Config.ini in the folder of the executable
+    QString configPath;  // the Config.ini to read (SkinFolders::configPath() in the program)
     bool fullscreen = false;
     QSize screenSize;
+    // Where the relative SkinDir and BackdropDir are found; left empty, as they are written.
+    SkinFolders folders;
 };
 
 struct SkinOutcome {

@@ -31,7 +31,8 @@ bool SoundOutput::Snd_Start(std::string_view driverEntry) {
     m_library.setOutput(*output);
     m_library.init(kMixRate, kMaxChannels);
     for (int i = 0; i < kSampleCount; ++i) {
-        m_samples[i] = m_library.loadSample(kSampleFiles[i]);
+        m_samples[i] = m_library.loadSample(m_locate ? m_locate(kSampleFiles[i])
+                                                     : std::string(kSampleFiles[i]));
     }
     // Only the first sample is checked: a folder without it is taken as not installed, while a
     // later missing file just stays silent.

@@ -8,6 +8,8 @@
 #include "sound/sound_library.h"
 
 #include <array>
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace mr::sound {
@@ -19,7 +21,7 @@ inline constexpr std::string_view kSoundFolderMessage =
 inline constexpr int kMixRate = 22050;
 inline constexpr int kMaxChannels = 64;
 
-// Relative to the working directory, in load and release order (that of mr::Sample).
+// Relative to the program's folder, in load and release order (that of mr::Sample).
 inline constexpr std::array<const char*, kSampleCount> kSampleFiles = {
     "Sound/Gameover.wav", "Sound/Got.wav",    "Sound/Miss.wav",
     "Sound/Start.wav",    "Sound/Moveup.wav", "Sound/Movedown.wav",
@@ -28,6 +30,11 @@ inline constexpr std::array<const char*, kSampleCount> kSampleFiles = {
 class SoundOutput final : public SoundPlayer {
   public:
     SoundOutput(SoundLibrary& library, SettingsStore& settings, SoundFailureReporter& reporter);
+
+    // Where a sample file named in kSampleFiles is found; without one, the name is opened as it
+    // is, relative to the working directory.
+    using FileLocator = std::function<std::string(std::string_view relativePath)>;
+    void setFileLocator(FileLocator locate) { m_locate = std::move(locate); }
 
     // Takes a driver entry text; returns whether the caller may go on. False only after the
     // failure path: message shown, SoundMode -1 and SplashScreen true stored, end requested.
@@ -49,6 +56,7 @@ class SoundOutput final : public SoundPlayer {
     SoundFailureReporter& m_reporter;
     bool SoundEnabled = false;
     std::array<SampleHandle, kSampleCount> m_samples{};
+    FileLocator m_locate;
 };
 
 }  // namespace mr::sound

@@ -49,6 +49,9 @@ QImage manualPlaceholderPicture() {
 }
 
 TManualForm::TManualForm(const QString& configDir, QWidget* parent)
+    : TManualForm(SkinFolders::fixed(configDir + QStringLiteral("/Config.ini")), parent) {}
+
+TManualForm::TManualForm(const SkinFolders& folders, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle(QStringLiteral("Manual"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -68,11 +71,11 @@ TManualForm::TManualForm(const QString& configDir, QWidget* parent)
         m_images.im_page[n].visible = false;
     }
 
-    LoadManualPages(configDir);
+    LoadManualPages(folders);
 }
 
-void TManualForm::LoadManualPages(const QString& configDir) {
-    const ManualSettings settings = readManualSettings(configDir);
+void TManualForm::LoadManualPages(const SkinFolders& folders) {
+    const ManualSettings settings = readManualSettings(folders);
     setFixedSize(settings.width, settings.height);
     placeButtons();
 

@@ -11,6 +11,8 @@
 
 #include <array>
 
+#include "display/skin_folders.h"
+
 namespace mr {
 
 inline constexpr int kManualPageCount = 8;
@@ -36,7 +38,9 @@ struct ManualImages {
 
 class TManualForm final : public QWidget {
   public:
-    // configDir is the folder that holds Config.ini.
+    // The pages and the window's size come from the skin's Config.ini.
+    explicit TManualForm(const SkinFolders& folders, QWidget* parent = nullptr);
+    // configDir is the folder that holds Config.ini; its ManualDir is taken as written.
     explicit TManualForm(const QString& configDir, QWidget* parent = nullptr);
 
     int manualPage() const { return ManualPage; }
@@ -63,7 +67,7 @@ class TManualForm final : public QWidget {
     // Which element took the left-button press; its release goes there, wherever the pointer is.
     enum class PressTarget { None, Page, Left, Right, Close };
 
-    void LoadManualPages(const QString& configDir);
+    void LoadManualPages(const SkinFolders& folders);
     void placeButtons();
     void Vid_Show_Page();
     void FormKeyDown(int key);

@@ -17,13 +17,18 @@ int readSide(const IniFile& ini, QStringView key, int fallback) {
 
 }  // namespace
 
-ManualSettings readManualSettings(const QString& configDir) {
-    const IniFile ini = IniFile::fromFile(configDir + QStringLiteral("/Config.ini"));
+ManualSettings readManualSettings(const SkinFolders& folders) {
+    const IniFile ini = IniFile::fromFile(folders.configPath());
     ManualSettings settings;
-    settings.dir = ini.readFolder(u"Manual", u"ManualDir", QStringLiteral("Graphics\\Manual\\"));
+    settings.dir = folders.resolveFolder(
+        ini.readFolder(u"Manual", u"ManualDir", QStringLiteral("Graphics\\Manual\\")));
     settings.height = readSide(ini, u"ManualHeight", kManualDefaultHeight);
     settings.width = readSide(ini, u"ManualWidth", kManualDefaultWidth);
     return settings;
+}
+
+ManualSettings readManualSettings(const QString& configDir) {
+    return readManualSettings(SkinFolders::fixed(configDir + QStringLiteral("/Config.ini")));
 }
 
 }  // namespace mr

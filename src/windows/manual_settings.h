@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "display/skin_folders.h"
+
 namespace mr {
 
 inline constexpr int kManualDefaultWidth = 415;
@@ -12,13 +14,15 @@ inline constexpr int kManualDefaultHeight = 270;
 
 struct ManualSettings {
     // ManualDir with its backslashes read as '/' and a '/' appended when missing (so an empty
-    // value gives "/"); relative folders are taken from the working directory.
+    // value gives "/"); a relative folder is found through the skin's folders.
     QString dir = QStringLiteral("Graphics/Manual/");
     int width = kManualDefaultWidth;
     int height = kManualDefaultHeight;
 };
 
-// Reads the "Manual" section of configDir/Config.ini.
+// Reads the "Manual" section of the skin's Config.ini.
+ManualSettings readManualSettings(const SkinFolders& folders);
+// The same for configDir/Config.ini, its folder taken as written.
 ManualSettings readManualSettings(const QString& configDir);
 
 }  // namespace mr

@@ -577,3 +577,27 @@ def close_after_play(s):
     code = s.wait_exit(5)
     expect(code == 0, f"exit code {code} after the close request")
     expect_settings(s, dict(DEFAULT_KEYS, SoundMode="2", SplashScreen="1"))
+
+
+# --- started from another folder -------------------------------------------------------------
+
+@scenario
+def from_other_folder(s):
+    """Started by its full path from another working directory, the program still finds its
+    pictures (windowed and full screen) and its sounds beside itself."""
+    d = Device(s)
+    s.cwd = os.path.join(s.folder, "elsewhere")
+    os.makedirs(s.cwd, exist_ok=True)
+    d.start(driver=0)
+    s.keep(s.last_shot, "power-up-from-elsewhere")
+    d.press("F12")
+    d.wait_main(fullscreen=False)
+    d.wait_lcd("the power-up pattern in a window", is_power_up)
+    d.press("1")
+    d.wait_lcd("the clock", lambda l: "time_1" in l.labels)
+    d.press("1")
+    d.wait_lcd("game A", lambda l: l.labels == {"game_a"})
+    d.wait_beep("Start")
+    d.press("Escape")
+    code = s.wait_exit(5)
+    expect(code == 0, f"exit code {code} after Escape")
