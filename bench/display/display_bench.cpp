@@ -1,5 +1,6 @@
 // Painting the face: one whole frame, and the repaint of what one game tick changed, for the
-// windowed face (558 x 370) and full screen (1920 x 1080) over a stretched backdrop.
+// windowed face (558 x 370) and full screen (1920 x 1080) over a stretched backdrop; windowed,
+// also the repaint that brings the window's see-through shape up to date for what it drew.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -31,7 +32,17 @@ void dressFace(LcdModel& lcd, QPoint offset, bool fullscreen, QSize client) {
         lcd.setRect(e,
                     Rect{rect.left + offset.x(), rect.top + offset.y(), rect.width, rect.height});
     };
-    put(El::im_background, bitmap(558, 370, QColor(90, 90, 110)), {0, 0, 558, 370});
+    // The body is a rounded rectangle; around it the key colour, which the window leaves out.
+    QImage face(558, 370, QImage::Format_RGB32);
+    face.fill(QColor(255, 0, 255));
+    {
+        QPainter p(&face);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(90, 90, 110));
+        p.drawRoundedRect(QRectF(2, 2, 554, 366), 40, 40);
+    }
+    put(El::im_background, std::make_shared<const QtPicture>(face, PictureKind::Bitmap),
+        {0, 0, 558, 370});
     put(El::im_background_screen_top, bitmap(300, 180, QColor(200, 210, 190)), {129, 80, 300, 180});
     int n = 0;
     for (const El e : SkinElements) {
@@ -80,10 +91,17 @@ struct Rig {
         painter.setClipRegion(region);
         paintFace(painter, lcd, QColor(255, 0, 255), region.boundingRect());
     }
+    // The windowed paint with the colour key on: each rectangle drawn off screen, then the shape.
+    void repaintMasked(const QRegion& region) {
+        QPainter painter(&frame);
+        painter.setClipRegion(region);
+        paintFaceMasked(painter, lcd, QColor(255, 0, 255), region, mask);
+    }
 
     QSize client;
     QImage frame;
     QRegion changed;
+    WindowMask mask;
     VirtualClock clock;
     LcdModel lcd;
     test::RecordingSound sound{clock};
@@ -122,6 +140,27 @@ void BM_TickRepaint(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "1920x1080" : "558x370");
 }
 BENCHMARK(BM_TickRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_TickRepaintWithMask(benchmark::State& state) {
+    Rig rig(false);
+    rig.mask.reset(renderFace(rig.lcd, rig.client, QColor(255, 0, 255)), qRgb(255, 0, 255));
+    std::int64_t pixels = 0;
+    for (auto _ : state) {
+        rig.changed = QRegion();
+        rig.tick();
+        const QRegion region = rig.changed;
+        rig.repaintMasked(region);
+        for (const QRect& r : region) {
+            pixels += std::int64_t{r.width()} * r.height();
+        }
+        benchmark::DoNotOptimize(rig.mask.shown());
+    }
+    state.counters["px/tick"] =
+        benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+    state.counters["mask rects"] = static_cast<double>(rig.mask.shown().rectCount());
+    state.SetLabel("558x370");
+}
+BENCHMARK(BM_TickRepaintWithMask)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mr

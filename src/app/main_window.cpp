@@ -109,13 +109,7 @@ void TForm1::Gfx_Load_Skin() {
     updateWindowMask();
 }
 
-void TForm1::updateWindowMask() {
-    if (!m_colorKeyOn) {
-        clearMask();
-        return;
-    }
-    setMask(m_faceView->keyMask(m_colorKey));
-}
+void TForm1::updateWindowMask() { m_faceView->setColorKey(m_colorKeyOn, m_colorKey); }
 
 void TForm1::centreOnScreen() { move(centredTopLeft(screenSize(), size())); }
 

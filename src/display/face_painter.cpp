@@ -48,6 +48,24 @@ void paintFace(QPainter& painter, const LcdModel& lcd, const QColor& windowColor
     painter.restore();
 }
 
+bool paintFaceMasked(QPainter& painter, const LcdModel& lcd, const QColor& windowColor,
+                     const QRegion& region, WindowMask& mask) {
+    bool changed = false;
+    for (const QRect& r : region) {
+        QImage part(r.size(), QImage::Format_RGB32);
+        if (part.isNull()) {
+            continue;
+        }
+        QPainter partPainter(&part);
+        partPainter.translate(-r.topLeft());
+        paintFace(partPainter, lcd, windowColor, r);
+        partPainter.end();
+        changed |= mask.update(part, r.topLeft());
+        painter.drawImage(r.topLeft(), part);
+    }
+    return changed;
+}
+
 QImage renderFace(const LcdModel& lcd, QSize size, const QColor& windowColor) {
     QImage frame(size, QImage::Format_RGB32);
     if (frame.isNull()) {
@@ -56,12 +74,6 @@ QImage renderFace(const LcdModel& lcd, QSize size, const QColor& windowColor) {
     QPainter painter(&frame);
     paintFace(painter, lcd, windowColor, frame.rect());
     return frame;
-}
-
-QBitmap colorKeyMask(const QImage& frame, const QColor& key) {
-    // MaskInColor marks the key's pixels with the mask's background colour, which a window mask
-    // leaves out.
-    return QBitmap::fromImage(frame.createMaskFromColor(key.rgb(), Qt::MaskInColor));
 }
 
 }  // namespace mr

@@ -3,13 +3,13 @@
 // picture at its own size from the element's top-left corner and clipped to the element (or
 // centred or stretched as the element's fit says).
 
-#include <QBitmap>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
 
 #include "display/lcd/lcd_model.h"
+#include "display/window_mask.h"
 
 namespace mr {
 
@@ -17,10 +17,12 @@ namespace mr {
 void paintFace(QPainter& painter, const LcdModel& lcd, const QColor& windowColor,
                const QRect& area);
 
+// Paints each rectangle of region off screen first and hands it to the mask, then onto painter:
+// the window's shape follows exactly what was drawn. True when the shape changed.
+bool paintFaceMasked(QPainter& painter, const LcdModel& lcd, const QColor& windowColor,
+                     const QRegion& region, WindowMask& mask);
+
 // One whole frame of the given size.
 QImage renderFace(const LcdModel& lcd, QSize size, const QColor& windowColor);
-
-// The window mask for a colour key: every pixel of the frame in exactly that colour is left out.
-QBitmap colorKeyMask(const QImage& frame, const QColor& key);
 
 }  // namespace mr

@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QWindow>
 
 #include "display/face_painter.h"
 
@@ -29,13 +30,59 @@ void FaceView::setWindowColor(const QColor& color) {
     update();
 }
 
+void FaceView::setColorKey(bool on, const QColor& key) {
+    m_colorKeyOn = on;
+    if (on) {
+        m_mask.reset(renderFrame(), key.rgb());
+    }
+    m_shapeDirty = true;
+    applyMask();
+}
+
+QRegion FaceView::shownRegion() const {
+    if (!m_colorKeyOn) {
+        return QRegion(rect());
+    }
+    return m_mask.shown();
+}
+
 QImage FaceView::renderFrame() const { return renderFace(m_lcd, size(), m_windowColor); }
 
-QBitmap FaceView::keyMask(const QColor& key) const { return colorKeyMask(renderFrame(), key); }
+void FaceView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_colorKeyOn) {
+        resetMask();
+    }
+}
+
+void FaceView::resetMask() {
+    m_mask.reset(renderFrame(), m_mask.key());
+    m_shapeDirty = true;
+    applyMask();
+}
+
+void FaceView::applyMask() {
+    const QWindow* window = this->window()->windowHandle();
+    const WId native = window && window->handle() ? window->winId() : 0;
+    if (!m_shapeDirty && native == m_shapedWindow) {
+        return;
+    }
+    if (applyWindowShape(*this, m_colorKeyOn ? m_mask.shown() : QRegion())) {
+        m_shapedWindow = native;
+        m_shapeDirty = false;
+    }
+}
 
 void FaceView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    paintFace(painter, m_lcd, m_windowColor, event->rect());
+    if (!m_colorKeyOn) {
+        paintFace(painter, m_lcd, m_windowColor, event->rect());
+        return;
+    }
+    // Each changed rectangle is drawn off screen first, so that the shape learns exactly what the
+    // window shows there.
+    m_shapeDirty |= paintFaceMasked(painter, m_lcd, m_windowColor, event->region(), m_mask);
+    applyMask();
 }
 
 }  // namespace mr

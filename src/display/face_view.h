@@ -1,13 +1,16 @@
 #pragma once
 // The widget that shows the handheld's face: it paints an LcdModel and repaints only the
-// rectangles the model reports as changed. It owns no state of the face beyond the window colour.
+// rectangles the model reports as changed. With a colour key on, every repaint also brings the
+// window's shape up to date for what it drew. It owns no state of the face beyond the window
+// colour and that shape.
 
-#include <QBitmap>
 #include <QColor>
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include "display/lcd/lcd_model.h"
+#include "display/window_mask.h"
 
 namespace mr {
 
@@ -21,17 +24,31 @@ class FaceView final : public QWidget {
     void setWindowColor(const QColor& color);
     QColor windowColor() const { return m_windowColor; }
 
+    // On: every pixel drawn in exactly the key colour is left out of the top-level window's
+    // shape, from now on at every repaint. Off: the window has no shape.
+    void setColorKey(bool on, const QColor& key = {});
+    bool colorKeyOn() const { return m_colorKeyOn; }
+    // The part of the view the shape shows, in device pixels (all of it with the key off).
+    QRegion shownRegion() const;
+
     // The frame as it is painted now, at the view's size.
     QImage renderFrame() const;
-    // The window mask that leaves out every pixel of the frame in the key colour.
-    QBitmap keyMask(const QColor& key) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void resetMask();
+    void applyMask();
+
     LcdModel& m_lcd;
     QColor m_windowColor = Qt::black;
+    bool m_colorKeyOn = false;
+    WindowMask m_mask;
+    // The native window that last took the shape, so that a new one gets it too.
+    WId m_shapedWindow = 0;
+    bool m_shapeDirty = false;
 };
 
 }  // namespace mr

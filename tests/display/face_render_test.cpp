@@ -11,6 +11,7 @@
 #include "display/lcd/vid.h"
 #include "display/picture_loader.h"
 #include "display/skin_loader.h"
+#include "display/window_mask.h"
 #include "display_fixtures.h"
 
 namespace mr {
@@ -167,9 +168,7 @@ TEST_F(FaceRenderTest, BackdropCentredOrStretchedOverTheClientArea) {
 }
 
 TEST_F(FaceRenderTest, KeyMaskLeavesOutExactlyTheKeyColour) {
-    const QBitmap mask = colorKeyMask(frame(), kMagenta);
-    ASSERT_EQ(mask.size(), QSize(50, 30));
-    const QRegion shown(mask);
+    const QRegion shown = shownRegion(frame(), kMagenta.rgb());
     EXPECT_TRUE(shown.contains(QPoint(0, 0)));
     EXPECT_TRUE(shown.contains(QPoint(39, 19)));
     EXPECT_FALSE(shown.contains(QPoint(40, 0)));
@@ -211,7 +210,7 @@ TEST(FaceRender, LoadedSkinShowsFiguresWhenLit) {
     image = renderFace(lcd, out.clientSize, out.windowColor);
     EXPECT_PIXEL(image, 11, 10, kGray);
     EXPECT_PIXEL(image, 31, 10, kGray);
-    const QRegion shown(colorKeyMask(image, out.colorKey));
+    const QRegion shown = shownRegion(image, out.colorKey.rgb());
     EXPECT_EQ(shown.boundingRect(), QRect(0, 0, 60, 35));
 }
 

@@ -1,0 +1,103 @@
+#include "display/window_mask.h"
+
+#include <QWidget>
+#include <QWindow>
+#include <qpa/qplatformwindow.h>
+
+#include <vector>
+
+namespace mr {
+
+QRegion shownRegion(const QImage& image, QRgb key, QPoint origin) {
+    const QImage frame = image.format() == QImage::Format_RGB32 ||
+                                 image.format() == QImage::Format_ARGB32 ||
+                                 image.format() == QImage::Format_ARGB32_Premultiplied
+                             ? image
+                             : image.convertToFormat(QImage::Format_RGB32);
+    key &= RGB_MASK;
+    // Runs of shown pixels, one band per run of rows with the same runs: the y-x banded form that
+    // QRegion::setRects takes as it is.
+    std::vector<QRect> rects;
+    std::vector<std::pair<int, int>> runs;
+    std::vector<std::pair<int, int>> bandRuns;
+    std::size_t bandStart = 0;
+    int bandTop = 0;
+    auto closeBand = [&](int bottom) {
+        for (std::size_t i = bandStart; i < rects.size(); ++i) {
+            rects[i].setBottom(bottom - 1 + origin.y());
+        }
+    };
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        runs.clear();
+        for (int x = 0; x < frame.width();) {
+            if ((line[x] & RGB_MASK) == key) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < frame.width() && (line[x] & RGB_MASK) != key) {
+                ++x;
+            }
+            runs.emplace_back(start, x);
+        }
+        if (y > 0 && runs == bandRuns) {
+            continue;
+        }
+        closeBand(y);
+        bandRuns = runs;
+        bandStart = rects.size();
+        bandTop = y;
+        for (const auto& [start, end] : runs) {
+            rects.emplace_back(start + origin.x(), bandTop + origin.y(), end - start, 1);
+        }
+    }
+    closeBand(frame.height());
+    QRegion region;
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
+    return region;
+}
+
+void WindowMask::reset(const QImage& frame, QRgb key) {
+    m_key = key & RGB_MASK;
+    m_shown = shownRegion(frame, m_key);
+}
+
+bool WindowMask::update(const QImage& part, QPoint origin) {
+    const QRect area(origin, part.size());
+    QRegion shown = m_shown.subtracted(area).united(shownRegion(part, m_key, origin));
+    if (shown == m_shown) {
+        return false;
+    }
+    m_shown = std::move(shown);
+    return true;
+}
+
+bool applyWindowShape(QWidget& widget, const QRegion& devicePixels) {
+    QWindow* window = widget.window()->windowHandle();
+    QPlatformWindow* native = window ? window->handle() : nullptr;
+    if (!native) {
+        return false;
+    }
+    // Qt's own QWidget::setMask takes whole logical pixels and also clips the widget's painting
+    // to the shape; the native window takes device pixels and leaves the painting alone.
+    const qreal nativeRatio = native->devicePixelRatio();
+    if (qFuzzyCompare(nativeRatio, 1.0)) {
+        native->setMask(devicePixels);
+        return true;
+    }
+    // A platform that scales by itself: the shape in its own units, rounded inward.
+    QRegion scaled;
+    for (const QRect& r : devicePixels) {
+        const QRect inner(QPoint(qCeil(r.left() / nativeRatio), qCeil(r.top() / nativeRatio)),
+                          QPoint(qFloor((r.right() + 1) / nativeRatio) - 1,
+                                 qFloor((r.bottom() + 1) / nativeRatio) - 1));
+        if (inner.isValid()) {
+            scaled += inner;
+        }
+    }
+    native->setMask(scaled);
+    return true;
+}
+
+}  // namespace mr
