@@ -2,6 +2,7 @@
 hears and finds in the settings file afterwards."""
 
 import os
+import re
 import time
 
 from .device import (APPROACH, POST_KEYS, Device, clock_text, date_text, is_power_up,
@@ -598,6 +599,106 @@ def from_other_folder(s):
     d.press("1")
     d.wait_lcd("game A", lambda l: l.labels == {"game_a"})
     d.wait_beep("Start")
+    d.press("Escape")
+    code = s.wait_exit(5)
+    expect(code == 0, f"exit code {code} after Escape")
+
+
+# --- a read-only program folder --------------------------------------------------------------
+
+def _opener(s):
+    """An xdg-open stand-in on PATH that notes what it was asked to open."""
+    folder = os.path.join(s.folder, "bin")
+    os.makedirs(folder, exist_ok=True)
+    log = os.path.join(s.folder, "opened.txt")
+    with open(os.path.join(folder, "xdg-open"), "w") as f:
+        f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{log}"\n')
+    os.chmod(os.path.join(folder, "xdg-open"), 0o755)
+    return {"PATH": folder + os.pathsep + s.env.get("PATH", "/usr/bin:/bin")}, log
+
+
+def _opened(log, count, timeout=5):
+    """The paths opened so far, once there are `count` of them."""
+    from urllib.parse import unquote, urlparse
+    deadline = time.monotonic() + timeout
+    while True:
+        lines = open(log).read().split() if os.path.exists(log) else []
+        if len(lines) >= count:
+            return [unquote(urlparse(line).path) if line.startswith("file:") else line
+                    for line in lines]
+        expect(time.monotonic() < deadline, f"the opener was called {len(lines)} times, "
+                                            f"expected {count}: {lines}")
+        time.sleep(0.05)
+
+
+def _menu_command(s, d, downs):
+    """Right click on the face, then the menu's item number `downs` (About... is 1), counting
+    no separators."""
+    _, left, top, width, height = d.window
+    x, y = left + width // 2, top + height // 2
+    # xdotool's synchronous move waits for a motion, which a pointer already there never makes.
+    s.move_mouse(x - 30, y - 30)
+    before = s.shot()
+    s.click(x, y, button=3)
+    s.wait_changed("the context menu", before, (x, y, 120, 120))
+    s.key(*(["Down"] * downs), "Return")
+
+
+@scenario
+def read_only_config(s):
+    """An installed program whose folder the user may not write: "Edit configuration file"
+    copies Config.ini into the user's data folder and opens the copy; an edit of the copy shows
+    after F12 twice, and the installed file stays as it was. Readme.txt opens from the program
+    folder."""
+    program_config = os.path.join(s.dist, "Config.ini")
+    expect(not os.access(s.dist, os.W_OK),
+           f"the program folder {s.dist} is writable; run this under read_only_install.sh")
+    installed = open(program_config).read()
+    data_home = os.path.join(s.folder, "data")
+    copy = os.path.join(data_home, "moonrambler", "Config.ini")
+    env, log = _opener(s)
+    env["XDG_DATA_HOME"] = data_home
+    d = Device(s)
+    s.launch(extra_env=env)
+    d.wait_splash()
+    d.choose_driver(2)
+    d.press_play()
+    d.wait_main(fullscreen=True)
+    d.wait_lcd("the power-up pattern", is_power_up)
+
+    _menu_command(s, d, 5)  # Edit configuration file
+    opened = _opened(log, 1)
+    expect(os.path.realpath(opened[0]) == os.path.realpath(copy),
+           f"opened {opened[0]!r}, expected the user's copy {copy!r}")
+    expect(open(copy).read() == installed, "the user's copy differs from the installed file")
+
+    # The user's edit: no backdrop picture, a red ground instead.
+    edited = re.sub(r"(?m)^BackdropFile=.*$", "BackdropFile=nil", installed)
+    edited = re.sub(r"(?m)^BgColor=.*$", "BgColor=$000000FF", edited)
+    expect(edited != installed, "the edit changed nothing")
+    with open(copy, "w") as f:
+        f.write(edited)
+    width, height = s.screen
+    probe = (width // 2, 40)  # above the face, clear of the menu symbol and the logo
+    expect(s.shot().pixel(*probe)[:3] != (255, 0, 0), "the ground is red before the edit")
+    d.press("F12")
+    d.wait_main(fullscreen=False)
+    d.press("F12")
+    d.wait_main(fullscreen=True)
+    s.wait_for("the edited red ground", lambda shot: shot.pixel(*probe)[:3] == (255, 0, 0))
+    d.wait_lcd("the power-up pattern on the edited skin", is_power_up)
+    s.keep(s.last_shot, "edited-copy")
+    expect(open(program_config).read() == installed, "the installed Config.ini changed")
+
+    # A second edit command opens the same copy, keeping the user's edit.
+    _menu_command(s, d, 5)
+    opened = _opened(log, 2)
+    expect(os.path.realpath(opened[1]) == os.path.realpath(copy), f"then opened {opened[1]!r}")
+    expect(open(copy).read() == edited, "the second command replaced the user's edit")
+    _menu_command(s, d, 2)  # View 'Readme.txt'
+    opened = _opened(log, 3)
+    expect(os.path.realpath(opened[2]) == os.path.realpath(os.path.join(s.dist, "Readme.txt")),
+           f"Readme opened as {opened[2]!r}")
     d.press("Escape")
     code = s.wait_exit(5)
     expect(code == 0, f"exit code {code} after Escape")
