@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "input/keys_form.h"
 #include "windows/about_form.h"
@@ -23,6 +24,10 @@ void showError(const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const mr::CommandLine commandLine = mr::parseCommandLine(argc, argv);
+    if (commandLine.action != mr::CommandLine::Action::Run) {
+        return mr::runWithoutWindow(commandLine, argc, argv);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("moonrambler"));
     QApplication::setApplicationDisplayName(QString());
@@ -33,7 +38,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     mr::TForm1::Services services;
     services.programFolder = QCoreApplication::applicationDirPath();
-    services.folders = mr::SkinFolders::forProgram(services.programFolder);
+    services.folders = mr::SkinFolders::forProgram(services.programFolder, commandLine.skinFolder);
     services.showError = showError;
     services.terminate = [&](int code) {
         if (terminating) {

@@ -61,12 +61,19 @@ int hexDigit(QChar c) {
 
 }  // namespace
 
-IniFile IniFile::fromFile(const QString& path) {
+IniFile IniFile::fromFile(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        if (error) {
+            *error = file.errorString();
+        }
         return IniFile{};
     }
-    return fromBytes(file.read(kMaxBytes));
+    const QByteArray bytes = file.read(kMaxBytes);
+    if (error && file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+    }
+    return fromBytes(bytes);
 }
 
 IniFile IniFile::fromBytes(QByteArrayView bytes) {
@@ -124,6 +131,10 @@ std::optional<QString> IniFile::value(QStringView section, QStringView key) cons
     return *k;
 }
 
+bool IniFile::hasSection(QStringView section) const {
+    return m_sections.contains(section.toString().toCaseFolded());
+}
+
 QString IniFile::readString(QStringView section, QStringView key,
                             const QString& defaultValue) const {
     return value(section, key).value_or(defaultValue);
@@ -132,7 +143,13 @@ QString IniFile::readString(QStringView section, QStringView key,
 int IniFile::readInteger(QStringView section, QStringView key, int defaultValue) const {
     const auto text = value(section, key);
     int result = defaultValue;
-    if (!text || !parseIniInteger(*text, result)) {
+    if (!text) {
+        return defaultValue;
+    }
+    if (!parseIniInteger(*text, result)) {
+        if (m_fallbacks) {
+            m_fallbacks(section, key, *text, defaultValue);
+        }
         return defaultValue;
     }
     return result;

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace mr {
@@ -15,8 +16,9 @@ namespace mr {
 class IniFile final {
   public:
     // A file that is missing or cannot be read gives an empty configuration, so every key reads
-    // as its default. Only the first kMaxBytes of a file are read.
-    static IniFile fromFile(const QString& path);
+    // as its default; error, when given, says why it could not be read. Only the first
+    // kMaxBytes of a file are read.
+    static IniFile fromFile(const QString& path, QString* error = nullptr);
     static IniFile fromBytes(QByteArrayView bytes);
     static constexpr qsizetype kMaxBytes = 16 * 1024 * 1024;
 
@@ -32,10 +34,17 @@ class IniFile final {
     QString readFolder(QStringView section, QStringView key, const QString& defaultValue) const;
 
     qsizetype sectionCount() const { return m_sections.size(); }
+    bool hasSection(QStringView section) const;
+
+    // Told whenever readInteger() gives the default for text that is there but is no integer.
+    using FallbackObserver = std::function<void(QStringView section, QStringView key,
+                                                const QString& text, int defaultValue)>;
+    void setFallbackObserver(FallbackObserver observer) { m_fallbacks = std::move(observer); }
 
   private:
     using Section = QHash<QString, QString>;
     QHash<QString, Section> m_sections;  // keys case-folded
+    FallbackObserver m_fallbacks;
 };
 
 // The integer syntax of the file: an optional sign, then decimal digits, `$` and hex digits, or

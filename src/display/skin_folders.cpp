@@ -1,5 +1,7 @@
 #include "display/skin_folders.h"
 
+#include "display/ini_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,12 +26,19 @@ SkinFolders SkinFolders::fixed(const QString& configPath) {
 
 SkinFolders::SkinFolders(SkinPlaces places) : m_places(std::move(places)), m_hasPlaces(true) {}
 
-SkinFolders SkinFolders::forProgram(const QString& programFolder) {
+SkinFolders SkinFolders::forProgram(const QString& programFolder, const QString& skinFolder) {
     SkinPlaces places;
+    places.skinFolder = skinFolder.isEmpty() ? QString() : QDir(skinFolder).absolutePath();
     places.programFolder = QDir(programFolder).absolutePath();
     places.userFolder = userDataFolder();
     places.workingFolder = QDir::currentPath();
     places.programFolderWritable = QFileInfo(places.programFolder).isWritable();
+    return SkinFolders(std::move(places));
+}
+
+SkinFolders SkinFolders::forSkinFolder(const QString& skinFolder) {
+    SkinPlaces places;
+    places.skinFolder = QDir(skinFolder).absolutePath();
     return SkinFolders(std::move(places));
 }
 
@@ -51,11 +60,16 @@ QString SkinFolders::userConfig() const {
 }
 
 bool SkinFolders::readsUserCopy() const {
-    return m_hasPlaces && !m_places.programFolderWritable && !userConfig().isEmpty() &&
-           QFileInfo(userConfig()).isFile();
+    return m_hasPlaces && m_places.skinFolder.isEmpty() && !m_places.programFolderWritable &&
+           !userConfig().isEmpty() && QFileInfo(userConfig()).isFile();
 }
 
-QString SkinFolders::configPath() const { return readsUserCopy() ? userConfig() : programConfig(); }
+QString SkinFolders::configPath() const {
+    if (m_hasPlaces && !m_places.skinFolder.isEmpty()) {
+        return joined(m_places.skinFolder, kConfigName);
+    }
+    return readsUserCopy() ? userConfig() : programConfig();
+}
 
 QStringList SkinFolders::folderBases() const {
     if (!m_hasPlaces) {
@@ -71,6 +85,11 @@ QStringList SkinFolders::folderBases() const {
             bases << clean;
         }
     };
+    if (!m_places.skinFolder.isEmpty()) {
+        // A skin folder's pictures are its own: nothing is borrowed from the program's.
+        add(m_places.skinFolder);
+        return bases;
+    }
     add(readsUserCopy() ? m_places.userFolder : m_places.workingFolder);
     add(m_places.programFolder);
     return bases;
@@ -92,6 +111,20 @@ QString SkinFolders::resolveFolder(const QString& named) const {
     return bases.front() + u'/' + named;
 }
 
+bool SkinFolders::manualFromSkinFolder() const {
+    return m_hasPlaces && !m_places.skinFolder.isEmpty() &&
+           IniFile::fromFile(configPath()).hasSection(u"Manual");
+}
+
+SkinFolders SkinFolders::manualFolders() const {
+    if (!m_hasPlaces || m_places.skinFolder.isEmpty() || manualFromSkinFolder()) {
+        return *this;
+    }
+    SkinPlaces program = m_places;
+    program.skinFolder.clear();
+    return SkinFolders(std::move(program));
+}
+
 QString SkinFolders::shippedFile(const QString& relative) const {
     if (!m_hasPlaces || QDir::isAbsolutePath(relative)) {
         return relative;
@@ -106,7 +139,8 @@ QString SkinFolders::shippedFile(const QString& relative) const {
 }
 
 QString SkinFolders::prepareConfigForEditing() const {
-    if (!m_hasPlaces || m_places.programFolderWritable || userConfig().isEmpty()) {
+    if (!m_hasPlaces || !m_places.skinFolder.isEmpty() || m_places.programFolderWritable ||
+        userConfig().isEmpty()) {
         return configPath();
     }
     if (!QFileInfo(userConfig()).isFile() && QFileInfo(programConfig()).isFile() &&

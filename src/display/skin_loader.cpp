@@ -7,6 +7,7 @@
 #include "display/game_menu_picture.h"
 #include "display/ini_file.h"
 #include "display/picture_loader.h"
+#include "display/skin_findings.h"
 
 namespace mr {
 
@@ -60,6 +61,16 @@ namespace {
 const QString kCommon = QStringLiteral("Common");
 const QString kFullscreen = QStringLiteral("Fullscreen");
 const QString kVideoMode = QStringLiteral("VideoMode");
+const QString kStopsHere = QStringLiteral("the program stops loading the skin here");
+
+QString elementText(El element) {
+    const std::string_view name = elementName(element);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QString keySubject(QStringView section, QStringView key) {
+    return QStringLiteral("[%1] %2").arg(section, key);
+}
 
 // One run of the loader; each step returns false when the load is abandoned.
 class SkinLoad {
@@ -68,10 +79,17 @@ class SkinLoad {
         : m_lcd(lcd), m_request(request), m_ini(ini), m_out(out) {}
 
     bool run() {
-        m_skinDir = m_request.folders.resolveFolder(
-            m_ini.readFolder(kCommon, u"SkinDir", QStringLiteral("Graphics\\Skin\\")));
-        setClientSize(usableClientSize(m_ini.readInteger(kCommon, u"GameWidth", 558),
-                                       m_ini.readInteger(kCommon, u"GameHeight", 370)));
+        m_skinDirAsWritten =
+            m_ini.readFolder(kCommon, u"SkinDir", QStringLiteral("Graphics\\Skin\\"));
+        m_skinDir = m_request.folders.resolveFolder(m_skinDirAsWritten);
+        const int width = m_ini.readInteger(kCommon, u"GameWidth", 558);
+        const int height = m_ini.readInteger(kCommon, u"GameHeight", 370);
+        const QSize client = usableClientSize(width, height);
+        noteClamp(0, keySubject(kCommon, u"GameWidth"), width, client.width(), kMinClientSide,
+                  kMaxClientSide);
+        noteClamp(0, keySubject(kCommon, u"GameHeight"), height, client.height(), kMinClientSide,
+                  kMaxClientSide);
+        setClientSize(client);
         if (!(m_request.fullscreen ? fullscreenStep() : windowedStep())) {
             return false;
         }
@@ -84,6 +102,33 @@ class SkinLoad {
     }
 
   private:
+    void note(SkinFinding::Level level, int record, const QString& subject, const QString& file,
+              const QString& text) {
+        if (m_request.findings) {
+            m_request.findings->add(SkinFinding{level, record, subject, file, text});
+        }
+    }
+
+    void noteClamp(int record, const QString& subject, int asked, int used, int low, int high) {
+        if (asked != used) {
+            note(SkinFinding::Level::Warning, record, subject, {},
+                 QStringLiteral("%1 is outside %2..%3: %4 is used")
+                     .arg(asked)
+                     .arg(low)
+                     .arg(high)
+                     .arg(used));
+        }
+    }
+
+    // The load stops here in the program; a check notes it and goes on.
+    bool fail(const QString& message, int record, const QString& subject, const QString& file) {
+        m_out.messages << message;
+        m_out.abandoned = true;
+        note(SkinFinding::Level::Error, record, subject, file,
+             message + QStringLiteral(": ") + kStopsHere);
+        return m_request.findings != nullptr;
+    }
+
     // The backdrop always covers the whole client area.
     void setClientSize(QSize size) {
         m_out.clientSize = size;
@@ -92,26 +137,22 @@ class SkinLoad {
 
     bool readColor(const QString& key, const QString& defaultText, QColor& color) {
         const QString text = m_ini.readString(m_section, key, defaultText);
-        if (!parseIniColor(text, color)) {
-            fail(invalidIntegerMessage(text));
-            return false;
+        if (parseIniColor(text, color)) {
+            return true;
         }
-        return true;
+        parseIniColor(defaultText, color);
+        return fail(invalidIntegerMessage(text), 0, keySubject(m_section, key), {});
     }
 
-    bool loadInto(El element, const QString& path) {
+    // A picture that does not load abandons the load; a check leaves the element as it was.
+    bool loadInto(El element, const QString& path, int record, const QString& subject,
+                  const QString& fileAsWritten) {
         PictureLoad load = loadPicture(path);
         if (!load.picture) {
-            fail(load.error);
-            return false;
+            return fail(load.error, record, subject, fileAsWritten);
         }
         m_lcd.setPicture(element, std::move(load.picture));
         return true;
-    }
-
-    void fail(const QString& message) {
-        m_out.messages << message;
-        m_out.abandoned = true;
     }
 
     bool windowedStep() {
@@ -129,14 +170,31 @@ class SkinLoad {
         return true;
     }
 
+    // A backdrop or logo picture that is named and there; a named one that is missing is noted.
+    bool namedFileExists(const QString& key, const QString& folderAsWritten, const QString& folder,
+                         const QString& name, const QString& missing) {
+        if (isNoFile(name)) {
+            return false;
+        }
+        if (QFileInfo(folder + name).isFile()) {
+            return true;
+        }
+        note(SkinFinding::Level::Warning, 0, keySubject(kFullscreen, key), folderAsWritten + name,
+             missing);
+        return false;
+    }
+
     bool fullscreenStep() {
         m_section = kFullscreen;
-        const QString folder = m_request.folders.resolveFolder(
-            m_ini.readFolder(kFullscreen, u"BackdropDir", QStringLiteral("Graphics\\Backdrops\\")));
+        const QString folderAsWritten =
+            m_ini.readFolder(kFullscreen, u"BackdropDir", QStringLiteral("Graphics\\Backdrops\\"));
+        const QString folder = m_request.folders.resolveFolder(folderAsWritten);
 
         const QString backdrop = m_ini.readFileName(kFullscreen, u"BackdropFile", "nil");
-        if (!isNoFile(backdrop) && QFileInfo(folder + backdrop).isFile()) {
-            if (!loadInto(El::im_backdrop, folder + backdrop)) {
+        if (namedFileExists(QStringLiteral("BackdropFile"), folderAsWritten, folder, backdrop,
+                            QStringLiteral("not found: no backdrop shows"))) {
+            if (!loadInto(El::im_backdrop, folder + backdrop, 0,
+                          keySubject(kFullscreen, u"BackdropFile"), folderAsWritten + backdrop)) {
                 return false;
             }
             const bool stretch =
@@ -155,49 +213,90 @@ class SkinLoad {
         const QSize screen(std::max(m_request.screenSize.width(), kMinClientSide),
                            std::max(m_request.screenSize.height(), kMinClientSide));
         const QSize face = m_out.clientSize;
-        m_out.gameOffset = {gameOffset(m_ini.readString(kFullscreen, u"GameOffsetX", "Center"),
-                                       screen.width(), face.width()),
-                            gameOffset(m_ini.readString(kFullscreen, u"GameOffsetY", "Center"),
-                                       screen.height(), face.height())};
+        m_out.gameOffset = {gameOffset(offsetText(u"GameOffsetX"), screen.width(), face.width()),
+                            gameOffset(offsetText(u"GameOffsetY"), screen.height(), face.height())};
         setClientSize(screen);
 
         const QString logo = m_ini.readFileName(kFullscreen, u"LogoFile", "nil");
-        if (!isNoFile(logo) && QFileInfo(folder + logo).isFile()) {
-            if (!loadInto(El::im_backdrop_logo, folder + logo)) {
+        if (namedFileExists(QStringLiteral("LogoFile"), folderAsWritten, folder, logo,
+                            QStringLiteral("not found: no logo shows"))) {
+            if (!loadInto(El::im_backdrop_logo, folder + logo, 0,
+                          keySubject(kFullscreen, u"LogoFile"), folderAsWritten + logo)) {
                 return false;
             }
             const auto& element = m_lcd[El::im_backdrop_logo];
+            if (!element.picture) {
+                return true;  // a check went on past a logo that did not load
+            }
             const QSize size(element.picture->width(), element.picture->height());
             m_lcd.setRect(El::im_backdrop_logo,
                           Rect{element.rect.left, element.rect.top, size.width(), size.height()});
             m_lcd.setVisible(El::im_backdrop_logo, true);
+            const int position = m_ini.readInteger(kFullscreen, u"LogoPosition", 1);
+            if (position < 0 || position > 3) {
+                note(SkinFinding::Level::Warning, 0, keySubject(kFullscreen, u"LogoPosition"), {},
+                     QStringLiteral("%1 is no corner (0 to 3): the logo stays where it was, at "
+                                    "the top left at first")
+                         .arg(position));
+            }
             const QPoint place =
-                logoTopLeft(m_ini.readInteger(kFullscreen, u"LogoPosition", 1), screen, size,
-                            QPoint(element.rect.left, element.rect.top));
+                logoTopLeft(position, screen, size, QPoint(element.rect.left, element.rect.top));
             m_lcd.setRect(El::im_backdrop_logo,
                           Rect{place.x(), place.y(), size.width(), size.height()});
         }
         return true;
     }
 
+    // An offset that is neither a number nor "Center" centres the face too, which may surprise.
+    QString offsetText(QStringView key) {
+        const QString text = m_ini.readString(kFullscreen, key, QStringLiteral("Center"));
+        int number = 0;
+        if (!parseIniInteger(text, number) && text.compare(u"Center", Qt::CaseInsensitive) != 0) {
+            note(SkinFinding::Level::Warning, 0, keySubject(kFullscreen, key), {},
+                 QStringLiteral("'%1' is neither a number nor Center: the face is centred")
+                     .arg(text));
+        }
+        return text;
+    }
+
     bool loadRecord(int n, El element) {
         const QString section = QStringLiteral("Image%1").arg(n);
+        const QString name = elementText(element);
+        if (!m_ini.hasSection(section)) {
+            note(SkinFinding::Level::Warning, n, name, {},
+                 QStringLiteral("no section [%1]: the element sits at the face's top-left corner "
+                                "with no size")
+                     .arg(section));
+        }
         const QString file = m_ini.readFileName(section, u"Filename", QString());
+        if (m_request.findings) {
+            m_request.findings->recordRead(n, m_ini.hasSection(section),
+                                           isNoFile(file) ? QString() : m_skinDirAsWritten + file);
+        }
         if (!isNoFile(file)) {
             const QString path = m_skinDir + file;
             if (QFileInfo(path).isFile()) {
-                if (!loadInto(element, path)) {
+                if (!loadInto(element, path, n, name, m_skinDirAsWritten + file)) {
                     return false;
                 }
             } else {
                 m_lcd.setPicture(element, placeholderPicture());
+                note(SkinFinding::Level::Error, n, name, m_skinDirAsWritten + file,
+                     QStringLiteral("not found: the red placeholder shows"));
             }
         }
-        m_lcd.setRect(
-            element,
-            skinRect(m_ini.readInteger(section, u"Left", 0), m_ini.readInteger(section, u"Top", 0),
-                     m_ini.readInteger(section, u"Width", 0),
-                     m_ini.readInteger(section, u"Height", 0), m_out.gameOffset));
+        const int left = m_ini.readInteger(section, u"Left", 0);
+        const int top = m_ini.readInteger(section, u"Top", 0);
+        const int width = m_ini.readInteger(section, u"Width", 0);
+        const int height = m_ini.readInteger(section, u"Height", 0);
+        const Rect rect = skinRect(left, top, width, height, m_out.gameOffset);
+        noteClamp(n, name + QStringLiteral(" Left"), left, rect.left - m_out.gameOffset.x(),
+                  -kMaxPlace - m_out.gameOffset.x(), kMaxPlace - m_out.gameOffset.x());
+        noteClamp(n, name + QStringLiteral(" Top"), top, rect.top - m_out.gameOffset.y(),
+                  -kMaxPlace - m_out.gameOffset.y(), kMaxPlace - m_out.gameOffset.y());
+        noteClamp(n, name + QStringLiteral(" Width"), width, rect.width, 0, kMaxPlace);
+        noteClamp(n, name + QStringLiteral(" Height"), height, rect.height, 0, kMaxPlace);
+        m_lcd.setRect(element, rect);
         return true;
     }
 
@@ -205,9 +304,29 @@ class SkinLoad {
     const SkinRequest& m_request;
     const IniFile& m_ini;
     SkinOutcome& m_out;
+    QString m_skinDirAsWritten;
     QString m_skinDir;
     QString m_section;
 };
+
+// The element or "[Section] Key" a value belongs to, and its record (0 outside the records).
+void noteFallback(SkinFindings& findings, QStringView section, QStringView key, const QString& text,
+                  int defaultValue) {
+    int record = 0;
+    QString subject = keySubject(section, key);
+    if (section.startsWith(u"Image")) {
+        record = section.sliced(5).toInt();
+        if (record >= 1 && record <= kSkinRecordCount) {
+            subject = elementText(SkinElements[record - 1]) + u' ' + key.toString();
+        }
+    }
+    findings.add(SkinFinding{
+        SkinFinding::Level::Error,
+        record,
+        subject,
+        {},
+        invalidIntegerMessage(text) + QStringLiteral(": %1 is used").arg(defaultValue)});
+}
 
 // The in-game menu's two elements follow the mode on every load, even a failed one.
 void placeGameMenu(LcdModel& lcd, bool fullscreen) {
@@ -222,11 +341,33 @@ void placeGameMenu(LcdModel& lcd, bool fullscreen) {
 SkinOutcome Gfx_Load_Skin(LcdModel& lcd, const SkinRequest& request) {
     SkinOutcome out;
     out.clientSize = usableClientSize(558, 370);
+    SkinFindings* findings = request.findings;
     if (!QFileInfo(request.configPath).isFile()) {
         out.configFound = false;
         out.messages << kConfigMissingMessage;
+        if (findings) {
+            findings->add(SkinFinding{
+                SkinFinding::Level::Error, 0, request.configPath, {}, QStringLiteral("not found")});
+        }
     } else {
-        const IniFile ini = IniFile::fromFile(request.configPath);
+        QString error;
+        IniFile ini = IniFile::fromFile(request.configPath, &error);
+        if (!error.isEmpty()) {
+            out.configRead = false;
+            if (findings) {
+                findings->add(SkinFinding{SkinFinding::Level::Error,
+                                          0,
+                                          request.configPath,
+                                          {},
+                                          QStringLiteral("cannot be read: %1").arg(error)});
+            }
+        }
+        if (findings) {
+            ini.setFallbackObserver([findings](QStringView section, QStringView key,
+                                               const QString& text, int defaultValue) {
+                noteFallback(*findings, section, key, text, defaultValue);
+            });
+        }
         SkinLoad(lcd, request, ini, out).run();
     }
     placeGameMenu(lcd, request.fullscreen);

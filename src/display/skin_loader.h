@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <utility>
 
 #include "display/lcd/lcd_model.h"
 #include "display/presentation.h"
@@ -17,16 +18,29 @@
 
 namespace mr {
 
+class SkinFindings;
+
 struct SkinRequest {
+    SkinRequest(QString config = {}, bool fullscreenMode = false, QSize screen = {},
+                SkinFolders skinFolders = {})
+        : configPath(std::move(config)),
+          fullscreen(fullscreenMode),
+          screenSize(screen),
+          folders(std::move(skinFolders)) {}
+
     QString configPath;  // the Config.ini to read (SkinFolders::configPath() in the program)
     bool fullscreen = false;
     QSize screenSize;
     // Where the relative SkinDir and BackdropDir are found; left empty, as they are written.
     SkinFolders folders;
+    // Told what the load does silently. A failure that abandons the load is reported and the
+    // load goes on, so that one check names every fault; the program passes none.
+    SkinFindings* findings = nullptr;
 };
 
 struct SkinOutcome {
     bool configFound = true;  // false: show the message and end the program
+    bool configRead = true;   // false: it is there but could not be read (every key defaults)
     QSize clientSize;         // the window's client size to apply
     QColor windowColor = Qt::black;
     bool colorKeyOn = false;

@@ -1,9 +1,9 @@
 #include "windows/manual_form.h"
 
 #include "windows/manual_buttons.h"
+#include "windows/manual_pages.h"
 #include "windows/manual_settings.h"
 
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,32 +26,15 @@ void drawImage(QPainter& painter, const ManualImage& image) {
     painter.restore();
 }
 
-QImage loadPage(const QString& path) {
-    QImage page;
-    // A file that exists but does not decode as a bitmap is marked like a missing one.
-    if (QFileInfo::exists(path) && page.load(path, "BMP")) {
-        return page;
-    }
-    return manualPlaceholderPicture();
-}
-
 }  // namespace
 
-QImage manualPlaceholderPicture() {
-    QImage picture(10, 10, QImage::Format_RGB32);
-    picture.fill(qRgb(0, 0, 0));
-    for (int y = 1; y < 9; ++y) {
-        for (int x = 1; x < 9; ++x) {
-            picture.setPixel(x, y, qRgb(255, 0, 0));
-        }
-    }
-    return picture;
-}
+TManualForm::TManualForm(const SkinFolders& folders, QWidget* parent)
+    : TManualForm(readManualSettings(folders), parent) {}
 
 TManualForm::TManualForm(const QString& configDir, QWidget* parent)
-    : TManualForm(SkinFolders::fixed(configDir + QStringLiteral("/Config.ini")), parent) {}
+    : TManualForm(readManualSettings(configDir), parent) {}
 
-TManualForm::TManualForm(const SkinFolders& folders, QWidget* parent)
+TManualForm::TManualForm(const ManualSettings& settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle(QStringLiteral("Manual"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -71,11 +54,10 @@ TManualForm::TManualForm(const SkinFolders& folders, QWidget* parent)
         m_images.im_page[n].visible = false;
     }
 
-    LoadManualPages(folders);
+    LoadManualPages(settings);
 }
 
-void TManualForm::LoadManualPages(const SkinFolders& folders) {
-    const ManualSettings settings = readManualSettings(folders);
+void TManualForm::LoadManualPages(const ManualSettings& settings) {
     setFixedSize(settings.width, settings.height);
     placeButtons();
 
@@ -84,7 +66,7 @@ void TManualForm::LoadManualPages(const SkinFolders& folders) {
     m_images.sh_page_top = client;
     for (int n = 1; n <= kManualPageCount; ++n) {
         ManualImage& holder = m_images.im_page[n - 1];
-        holder.picture = loadPage(settings.dir + QString::number(n) + QStringLiteral(".bmp"));
+        holder.picture = loadManualPage(manualPagePath(settings, n)).picture;
         holder.rect = client;
     }
 }

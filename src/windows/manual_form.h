@@ -3,6 +3,10 @@
 // pages one at a time, turned with two arrow buttons or the arrow keys, closed with its close
 // button or Escape, and moved by dragging the page. Made hidden once; hiding keeps page and place.
 
+#include "display/skin_folders.h"
+#include "windows/manual_pages.h"
+#include "windows/manual_settings.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -10,8 +14,6 @@
 #include <QWidget>
 
 #include <array>
-
-#include "display/skin_folders.h"
 
 namespace mr {
 
@@ -42,6 +44,8 @@ class TManualForm final : public QWidget {
     explicit TManualForm(const SkinFolders& folders, QWidget* parent = nullptr);
     // configDir is the folder that holds Config.ini; its ManualDir is taken as written.
     explicit TManualForm(const QString& configDir, QWidget* parent = nullptr);
+    // The pages and the window's size as given.
+    explicit TManualForm(const ManualSettings& settings, QWidget* parent = nullptr);
 
     int manualPage() const { return ManualPage; }
     const ManualImages& images() const { return m_images; }
@@ -67,7 +71,7 @@ class TManualForm final : public QWidget {
     // Which element took the left-button press; its release goes there, wherever the pointer is.
     enum class PressTarget { None, Page, Left, Right, Close };
 
-    void LoadManualPages(const SkinFolders& folders);
+    void LoadManualPages(const ManualSettings& settings);
     void placeButtons();
     void Vid_Show_Page();
     void FormKeyDown(int key);
@@ -82,8 +86,5 @@ class TManualForm final : public QWidget {
     QPoint m_dragStartPointer;  // screen coordinates of the press on the page
     QPoint m_dragStartWindow;
 };
-
-// The mark of a page whose file is missing: 10 x 10, pure red inside a one-pixel black outline.
-QImage manualPlaceholderPicture();
 
 }  // namespace mr

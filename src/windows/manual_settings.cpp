@@ -1,6 +1,7 @@
 #include "windows/manual_settings.h"
 
 #include "display/ini_file.h"
+#include "display/skin_findings.h"
 
 namespace mr {
 
@@ -9,26 +10,56 @@ namespace {
 // Window sizes beyond this are typing errors, not windows.
 constexpr int kLargestManualSide = 16384;
 
-int readSide(const IniFile& ini, QStringView key, int fallback) {
+int readSide(const IniFile& ini, QStringView key, int fallback, SkinFindings* findings) {
     const int value = ini.readInteger(u"Manual", key, fallback);
     // A window needs at least one pixel each way.
-    return value >= 1 && value <= kLargestManualSide ? value : fallback;
+    if (value >= 1 && value <= kLargestManualSide) {
+        return value;
+    }
+    if (findings) {
+        findings->add(SkinFinding{SkinFinding::Level::Warning,
+                                  0,
+                                  QStringLiteral("[Manual] %1").arg(key),
+                                  {},
+                                  QStringLiteral("%1 is outside 1..%2: %3 is used")
+                                      .arg(value)
+                                      .arg(kLargestManualSide)
+                                      .arg(fallback)});
+    }
+    return fallback;
 }
 
 }  // namespace
 
-ManualSettings readManualSettings(const SkinFolders& folders) {
-    const IniFile ini = IniFile::fromFile(folders.configPath());
+ManualSettings readManualSettings(const SkinFolders& skinFolders, SkinFindings* findings) {
+    const SkinFolders folders = skinFolders.manualFolders();
+    IniFile ini = IniFile::fromFile(folders.configPath());
+    if (findings) {
+        ini.setFallbackObserver(
+            [findings](QStringView section, QStringView key, const QString& text, int used) {
+                findings->add(SkinFinding{
+                    SkinFinding::Level::Error,
+                    0,
+                    QStringLiteral("[%1] %2").arg(section, key),
+                    {},
+                    invalidIntegerMessage(text) + QStringLiteral(": %1 is used").arg(used)});
+            });
+    }
     ManualSettings settings;
-    settings.dir = folders.resolveFolder(
-        ini.readFolder(u"Manual", u"ManualDir", QStringLiteral("Graphics\\Manual\\")));
-    settings.height = readSide(ini, u"ManualHeight", kManualDefaultHeight);
-    settings.width = readSide(ini, u"ManualWidth", kManualDefaultWidth);
+    settings.dirAsWritten =
+        ini.readFolder(u"Manual", u"ManualDir", QStringLiteral("Graphics\\Manual\\"));
+    settings.dir = folders.resolveFolder(settings.dirAsWritten);
+    settings.height = readSide(ini, u"ManualHeight", kManualDefaultHeight, findings);
+    settings.width = readSide(ini, u"ManualWidth", kManualDefaultWidth, findings);
     return settings;
 }
 
 ManualSettings readManualSettings(const QString& configDir) {
     return readManualSettings(SkinFolders::fixed(configDir + QStringLiteral("/Config.ini")));
+}
+
+QString manualPagePath(const ManualSettings& settings, int page) {
+    return settings.dir + QString::number(page) + QStringLiteral(".bmp");
 }
 
 }  // namespace mr

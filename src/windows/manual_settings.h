@@ -3,11 +3,13 @@
 // and the window's client size. Read once when the manual window is made; a missing file, a
 // missing key or a value that is no usable number gives the default.
 
-#include <QString>
-
 #include "display/skin_folders.h"
 
+#include <QString>
+
 namespace mr {
+
+class SkinFindings;
 
 inline constexpr int kManualDefaultWidth = 415;
 inline constexpr int kManualDefaultHeight = 270;
@@ -16,13 +18,19 @@ struct ManualSettings {
     // ManualDir with its backslashes read as '/' and a '/' appended when missing (so an empty
     // value gives "/"); a relative folder is found through the skin's folders.
     QString dir = QStringLiteral("Graphics/Manual/");
+    // The folder as Config.ini gives it, before it was resolved.
+    QString dirAsWritten = QStringLiteral("Graphics/Manual/");
     int width = kManualDefaultWidth;
     int height = kManualDefaultHeight;
 };
 
-// Reads the "Manual" section of the skin's Config.ini.
-ManualSettings readManualSettings(const SkinFolders& folders);
+// Reads the "Manual" section of the skin's Config.ini (SkinFolders::manualFolders() says which);
+// findings, when given, hear of every value not used as written.
+ManualSettings readManualSettings(const SkinFolders& folders, SkinFindings* findings = nullptr);
 // The same for configDir/Config.ini, its folder taken as written.
 ManualSettings readManualSettings(const QString& configDir);
+
+// The file of page n (1..8): n.bmp in the manual folder.
+QString manualPagePath(const ManualSettings& settings, int page);
 
 }  // namespace mr

@@ -141,9 +141,29 @@ TEST(IniFile, FileNamesAndFolders) {
 }
 
 TEST(IniFile, MissingOrUnreadableFileIsEmpty) {
-    const IniFile ini = IniFile::fromFile("/nonexistent/Config.ini");
+    QString error;
+    const IniFile ini = IniFile::fromFile("/nonexistent/Config.ini", &error);
     EXPECT_EQ(ini.sectionCount(), 0);
-    EXPECT_EQ(IniFile::fromFile("/").sectionCount(), 0);
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_EQ(IniFile::fromFile("/", &error).sectionCount(), 0);
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(IniFile, FallbackObserverHearsOnlyTextThatIsNoInteger) {
+    IniFile ini = IniFile::fromBytes("[Image3]\nLeft=abc\nTop=12\nWidth=\n");
+    EXPECT_TRUE(ini.hasSection(u"image3"));
+    EXPECT_FALSE(ini.hasSection(u"Image4"));
+    QStringList heard;
+    ini.setFallbackObserver(
+        [&heard](QStringView section, QStringView key, const QString& text, int used) {
+            heard << QStringLiteral("%1 %2 '%3' %4").arg(section, key, text).arg(used);
+        });
+    EXPECT_EQ(ini.readInteger(u"Image3", u"Left", 7), 7);
+    EXPECT_EQ(ini.readInteger(u"Image3", u"Top", 7), 12);
+    EXPECT_EQ(ini.readInteger(u"Image3", u"Width", 5), 5);
+    EXPECT_EQ(ini.readInteger(u"Image3", u"Height", 9), 9);  // missing: the default, quietly
+    EXPECT_EQ(heard, QStringList({"Image3 Left 'abc' 7", "Image3 Width '' 5"}));
 }
 
 TEST(IniFileRobustness, BinaryGarbageGivesDefaults) {

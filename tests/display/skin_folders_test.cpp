@@ -33,7 +33,7 @@ class SkinFoldersTest : public ::testing::Test {
 
     // The places of a run; the user's folder is only made when something is put in it.
     SkinFolders folders(bool programWritable) const {
-        return SkinFolders(SkinPlaces{program(), user(), working(), programWritable});
+        return SkinFolders(SkinPlaces{program(), user(), working(), programWritable, {}});
     }
 
     static void write(const QString& path, const QByteArray& bytes) {
@@ -207,6 +207,41 @@ TEST_F(SkinFoldersTest, TheLoaderFindsTheSkinFromAnyWorkingDirectory) {
         EXPECT_EQ(face->imageFor(false).pixel(5, 5), QColor(Qt::green).rgb());
         EXPECT_EQ(lcd.visible(El::im_backdrop), fullscreen);
     }
+}
+
+// --skin DIR: the folder's Config.ini wins over the user's copy, its relative folders come from
+// it alone, editing opens it as it is, and the manual stays the program's unless it has its own.
+TEST_F(SkinFoldersTest, ASkinFolderOfTheCommandLineComesFirstAndAlone) {
+    const QString skin = m_root.filePath(QStringLiteral("myskin"));
+    write(in(program(), "Config.ini"), "[Manual]\nManualWidth=300\n");
+    write(in(user(), "Config.ini"), "[Common]\n");
+    write(in(skin, "Config.ini"), "[Common]\n");
+    ASSERT_TRUE(QDir().mkpath(in(program(), "Graphics/Skin")));
+    ASSERT_TRUE(QDir().mkpath(in(working(), "Graphics/Skin")));
+    SkinPlaces places{program(), user(), working(), false, skin};
+    const SkinFolders f(places);
+    EXPECT_FALSE(f.readsUserCopy());
+    EXPECT_EQ(f.configPath(), in(skin, "Config.ini"));
+    EXPECT_EQ(f.folderBases(), QStringList{skin});
+    // Missing in the skin folder, though the program has it: the skin's pictures show missing.
+    EXPECT_EQ(f.resolveFolder(QStringLiteral("Graphics/Skin/")), in(skin, "Graphics/Skin/"));
+    EXPECT_EQ(f.prepareConfigForEditing(), in(skin, "Config.ini"));
+    EXPECT_EQ(read(in(user(), "Config.ini")), "[Common]\n");
+    // Sounds and texts stay the program's.
+    write(in(program(), "Sound/Got.wav"), "program");
+    EXPECT_EQ(f.shippedFile(QStringLiteral("Sound/Got.wav")), in(program(), "Sound/Got.wav"));
+
+    // No [Manual] in the skin: the program's Config.ini (here the user's copy), as without it.
+    EXPECT_FALSE(f.manualFromSkinFolder());
+    EXPECT_EQ(f.manualFolders().configPath(), in(user(), "Config.ini"));
+    write(in(skin, "Config.ini"), "[Manual]\nManualDir=pages\n");
+    EXPECT_TRUE(f.manualFromSkinFolder());
+    EXPECT_EQ(f.manualFolders().configPath(), in(skin, "Config.ini"));
+
+    // The checker's view of a folder: the same reading, no other place.
+    const SkinFolders alone = SkinFolders::forSkinFolder(skin);
+    EXPECT_EQ(alone.configPath(), in(skin, "Config.ini"));
+    EXPECT_EQ(alone.folderBases(), QStringList{skin});
 }
 
 }  // namespace

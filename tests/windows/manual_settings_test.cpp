@@ -73,5 +73,26 @@ TEST_F(ManualConfig, FolderTakesForwardSlashesAndAFinalSeparator) {
     }
 }
 
+// With --skin DIR the manual's section is the skin folder's when it has one, its ManualDir taken
+// from DIR; without one, the program's own.
+TEST_F(ManualConfig, ASkinFolderGivesItsOwnManualSectionOnly) {
+    QTemporaryDir skin;
+    const auto write = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    write(dir.path() + "/Config.ini", "[Manual]\nManualWidth=300\n");
+    write(skin.path() + "/Config.ini", "[Common]\n");
+    const SkinFolders folders(SkinPlaces{dir.path(), {}, dir.path(), true, skin.path()});
+    EXPECT_EQ(readManualSettings(folders).width, 300);
+    write(skin.path() + "/Config.ini", "[Manual]\nManualWidth=320\nManualDir=pages\n");
+    const ManualSettings manual = readManualSettings(folders);
+    EXPECT_EQ(manual.width, 320);
+    EXPECT_EQ(manual.height, 270);
+    EXPECT_EQ(manual.dir, skin.path() + "/pages/");
+    EXPECT_EQ(manual.dirAsWritten, "pages/");
+}
+
 }  // namespace
 }  // namespace mr

@@ -1,0 +1,42 @@
+#pragma once
+// The skin checker's look at a loaded skin: what the loader built, measured against what the
+// face needs (sizes, places, clickable areas, digits, the colour key, the full-screen face, the
+// manual pages). Nothing here reads Config.ini; the loader and the manual reader did that.
+
+#include <QColor>
+#include <QSize>
+#include <QString>
+
+#include <array>
+
+#include "display/lcd/lcd_model.h"
+#include "display/skin_findings.h"
+#include "display/skin_loader.h"
+#include "windows/manual_settings.h"
+
+namespace mr {
+
+// The records 1..84 as the loader read them (index 0 unused): whether each has its section in
+// Config.ini, and the file its picture came from.
+struct RecordsRead {
+    std::array<bool, kSkinRecordCount + 1> present{};
+    std::array<QString, kSkinRecordCount + 1> file;
+    // The picture named did not load (an error already says so): nothing more about it.
+    std::array<bool, kSkinRecordCount + 1> pictureFailed{};
+};
+
+// The 84 elements of a windowed load: face size, colour key and every record's element.
+void checkElements(const LcdModel& lcd, const SkinOutcome& windowed, const RecordsRead& records,
+                   SkinFindings& findings);
+
+// The face placed by a full-screen load on a screen of the given size.
+void checkFullScreenFace(const SkinOutcome& fullscreen, QSize face, QSize screen,
+                         SkinFindings& findings);
+
+// The eight manual pages: there, bitmaps, and of the manual window's size.
+void checkManualPages(const ManualSettings& settings, SkinFindings& findings);
+
+// $00BBGGRR, as Config.ini writes colours.
+QString iniColorText(const QColor& color);
+
+}  // namespace mr

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# --skin DIR on a bare X server: started from the program folder with a skin folder elsewhere,
+# the window shows that folder's face (a plain green one here, so no corner is see-through);
+# a folder without Config.ini gets the missing-Config.ini message and the program ends.
+# Usage: skin_folder_on_x11.sh DIST_DIR
+set -euo pipefail
+dist=$(cd "$1" && pwd)
+# shellcheck source=../support/xvfb.sh
+. "$(dirname "$0")/../support/xvfb.sh"
+work=$(mktemp -d)
+xvfb=""
+app=""
+trap 'kill $app $xvfb 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+start_xvfb 1280x800 "$work/xvfb.log"
+xsetroot -solid '#2060a0'
+mkdir -p "$work/config/Quenlar"
+printf '[General]\nFullscreenMode=0\nSplashScreen=0\nSoundMode=2\n' \
+    >"$work/config/Quenlar/MoonRmbl50.conf"
+
+# The skin folder: the default skin's Config.ini and pictures, with a face of plain green.
+mkdir -p "$work/green/Graphics"
+cp "$dist/Config.ini" "$work/green/"
+cp -r "$dist/Graphics/Skin" "$work/green/Graphics/"
+convert -size 558x370 xc:'#30a050' "PNG32:$work/green/Graphics/Skin/im_background.png"
+
+start() {
+    (cd "$dist" && XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy \
+        XDG_RUNTIME_DIR="$work" exec ./moonrambler "$@") >>"$work/app.log" 2>&1 &
+    app=$!
+}
+window() {  # window NAME -> "id x y w h" of the first visible one
+    local id
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] || return 1
+    xwininfo -id "$id" | awk -v id="$id" '/Absolute upper-left X/{x=$4}
+        /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print id, x, y, w, h}'
+}
+pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR==2{print $2}' |
+        tr -d '()' | cut -d, -f1-3
+}
+
+start --skin "$work/green"
+for _ in $(seq 100); do
+    [ "$(window 'Moon Rambler' | cut -d' ' -f2- || true)" = "361 215 558 370" ] && break
+    sleep 0.1
+done
+[ "$(window 'Moon Rambler' | cut -d' ' -f2- || true)" = "361 215 558 370" ] ||
+    fail "no centred 558 x 370 window ($(cat "$work/app.log"))"
+sleep 0.5
+corner=$(pixel 362 216)
+lcd=$(pixel 640 400)
+echo "corner $corner, LCD $lcd"
+[ "$corner" = "48,160,80" ] || fail "the corner shows $corner, not the skin folder's green face"
+[ "$lcd" != "48,160,80" ] || fail "no LCD drawn over the face"
+kill "$app"
+wait "$app" 2>/dev/null || true
+
+mkdir -p "$work/empty"
+start --skin "$work/empty"
+for _ in $(seq 100); do
+    window '^Error$' >/dev/null && break
+    sleep 0.1
+done
+geometry=$(window '^Error$') || fail "no error message for a folder without Config.ini"
+echo "message window: $geometry"
+# The message box takes the keyboard focus; Return presses its OK button.
+read -r id x y w h <<<"$geometry"
+xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1 2>/dev/null || true
+xdotool windowfocus --sync "$id" 2>/dev/null || true
+xdotool key Return
+for _ in $(seq 50); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+done
+set +e
+wait "$app"
+status=$?
+set -e
+app=""
+[ "$status" -eq 1 ] || fail "exit status $status after the missing-Config.ini message, expected 1"
+echo "--skin shows the skin folder's face; a folder without Config.ini gets the message and ends"
