@@ -45,5 +45,14 @@ kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
 grep -q '^Key7=22' "$conf" 2>/dev/null || fail "the launcher did not start the program in its folder ($(cat "$scratch/run.log"))"
 [ "$(readlink -f "$lib")" != "$(readlink -f "$scratch/elsewhere")" ]
+
+# The launcher passes its arguments on, and a relative folder means the one where it was started.
+version=$(cd "$scratch/elsewhere" && "$prefix/bin/moonrambler" --version)
+echo "$version" | grep -Eq '^moonrambler [0-9]+\.[0-9]+$' || fail "launcher --version gave '$version'"
+ln -s "$lib" "$scratch/elsewhere/copy"
+checked=$(cd "$scratch/elsewhere" && "$prefix/bin/moonrambler" --check-skin copy 2>/dev/null) ||
+    fail "the installed skin does not pass its checker: $checked"
+[ "$checked" = "checked $scratch/elsewhere/copy: no errors, no warnings" ] ||
+    fail "launcher --check-skin copy gave '$checked'"
 echo "installed under $prefix; the launcher starts the program in $lib"
 rm -rf "$scratch"
