@@ -17,7 +17,7 @@ deb=$(ls "$scratch"/pkg/moonrambler_*.deb 2>/dev/null | head -n 1)
 dpkg-deb --info "$deb" >"$scratch/info.txt"
 grep -q '^ Package: moonrambler$' "$scratch/info.txt" || fail "package name: $(cat "$scratch/info.txt")"
 grep -q '^ Depends:.*libqt6widgets6' "$scratch/info.txt" || fail "Depends lacks Qt: $(grep Depends "$scratch/info.txt")"
-grep -q '^ Depends:.*libsdl2-mixer' "$scratch/info.txt" || fail "Depends lacks SDL_mixer: $(grep Depends "$scratch/info.txt")"
+grep -q '^ Depends:.*libsdl2-2.0' "$scratch/info.txt" || fail "Depends lacks SDL2: $(grep Depends "$scratch/info.txt")"
 dpkg-deb --contents "$deb" >"$scratch/contents.txt"
 grep -q './usr/bin/moonrambler$' "$scratch/contents.txt" || fail "no launcher in the package"
 grep -q './usr/lib/moonrambler/Config.ini$' "$scratch/contents.txt" || fail "no Config.ini in the package"

@@ -38,7 +38,7 @@ TForm1::TForm1(Services services, QWidget* parent)
       m_settings(m_services.settingsPath.isEmpty()
                      ? std::make_unique<SettingsFile>()
                      : std::make_unique<SettingsFile>(m_services.settingsPath)),
-      m_sound(m_mixer, *m_settings, m_soundFailure),
+      m_sound(m_soundLibrary, *m_settings, m_soundFailure),
       m_device(DeviceSeams{
           m_services.timers ? *m_services.timers : static_cast<TimerDriver&>(m_timers), m_lcd,
           m_sound, *m_settings,

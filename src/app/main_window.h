@@ -21,7 +21,7 @@
 #include "input/key_bindings.h"
 #include "input/key_codes.h"
 #include "input/keyboard_input.h"
-#include "sound/mixer_library.h"
+#include "sound/sdl_sound_library.h"
 #include "sound/sound_output.h"
 #include "windows/splash_host.h"
 
@@ -150,7 +150,7 @@ class TForm1 final : public QWidget, public SplashHost {
         const Services& m_services;
     };
     SoundFailure m_soundFailure{m_services};
-    sound::MixerLibrary m_mixer;
+    sound::SdlSoundLibrary m_soundLibrary;
     sound::SoundOutput m_sound;
     Device m_device;
     KeyConfig m_keys{*m_settings};

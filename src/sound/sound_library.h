@@ -1,6 +1,6 @@
 #pragma once
 // The calls the sound layer makes into a sound library: choose the output, start mixing, load,
-// play, stop, free, close. The program uses MixerLibrary (SDL2_mixer); tests may record the calls.
+// play, stop, free, close. The program uses SdlSoundLibrary (SDL2); tests may record the calls.
 
 #include <string>
 

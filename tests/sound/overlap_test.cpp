@@ -1,13 +1,12 @@
 // Two beeps on SDL's disk driver: both reach the output, overlapping, the second where it was
-// started, and Snd_Silence ends them. The test follows the mixer's own progress (a post-mix hook
+// started, and Snd_Silence ends them. The test follows the mixer's own progress (an observer
 // counts the frames it has written), so it waits on the audio thread, never on the clock.
 
 #include "beeps.h"
-#include "sound/mixer_library.h"
+#include "sound/sdl_sound_library.h"
 #include "sound/sound_output.h"
 #include "sound_test_support.h"
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,38 +22,10 @@
 namespace mr::test {
 namespace {
 
-using sound::MixerLibrary;
+using sound::SdlSoundLibrary;
 using sound::SoundOutput;
 
 constexpr std::size_t kFramesPer30Ms = beeps::kSampleRate * 30 / 1000;  // 661
-
-// Frames the mixer has written so far, and whether channels are still sounding.
-struct MixProgress {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::size_t frames = 0;
-
-    static void postMix(void* self, Uint8*, int bytes) {
-        auto* progress = static_cast<MixProgress*>(self);
-        {
-            std::lock_guard lock(progress->mutex);
-            progress->frames += static_cast<std::size_t>(bytes) / 4;  // 16-bit stereo
-        }
-        progress->changed.notify_all();
-    }
-    // Waits until the mixer has written the given number of frames (and says how many it had).
-    std::size_t waitFor(std::size_t wanted) {
-        std::unique_lock lock(mutex);
-        const bool reached =
-            changed.wait_for(lock, std::chrono::seconds(30), [&] { return frames >= wanted; });
-        EXPECT_TRUE(reached) << "the mixer stopped at frame " << frames;
-        return frames;
-    }
-    std::size_t now() {
-        std::lock_guard lock(mutex);
-        return frames;
-    }
-};
 
 std::vector<std::int16_t> leftChannel(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -105,15 +76,15 @@ TEST_F(DiskOutput, TwoBeepsThirtyMillisecondsApartOverlapAndSilenceEndsThem) {
     std::size_t secondPlay = 0;
     std::size_t silenced = 0;
     {
-        MixerLibrary library;
+        SdlSoundLibrary library;
         SoundOutput output(library, settings, reporter);
         ASSERT_TRUE(output.Snd_Start("Microsoft DirectSound"));
-        ASSERT_EQ(library.driverName(), "disk");
-        Mix_SetPostMix(&MixProgress::postMix, &progress);
-        progress.waitFor(1);
+        library.setMixObserver(progress.observer());
 
+        // The device opens for this first beep, so it starts the output.
         firstPlay = progress.now();
         output.Snd_Play(Sample::Got);
+        ASSERT_EQ(library.driverName(), "disk");
         secondPlay = progress.waitFor(firstPlay + kFramesPer30Ms);
         output.Snd_Play(Sample::Moveup);
         // Both end after 200 ms; then one more sounding pair that the stop cuts short.
@@ -124,7 +95,7 @@ TEST_F(DiskOutput, TwoBeepsThirtyMillisecondsApartOverlapAndSilenceEndsThem) {
         output.Snd_Silence();
         silenced = progress.now();
         progress.waitFor(silenced + 4096);
-        Mix_SetPostMix(nullptr, nullptr);
+        library.setMixObserver(nullptr);
         output.Snd_Release();  // closes the device, which flushes the file
     }
 

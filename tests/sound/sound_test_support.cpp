@@ -2,6 +2,10 @@
 
 #include "beeps.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -90,6 +94,61 @@ const std::vector<std::string>& sampleNames() {
     static const std::vector<std::string> names = {"Gameover.wav", "Got.wav",    "Miss.wav",
                                                    "Start.wav",    "Moveup.wav", "Movedown.wav"};
     return names;
+}
+
+namespace {
+// Only keeps a broken audio thread from hanging a test; nothing waits this long when it works.
+constexpr auto kLimit = std::chrono::seconds(30);
+}  // namespace
+
+sound::VoiceMixer::MixObserver MixProgress::observer() {
+    return [this](const std::int16_t*, int frames) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_frames += static_cast<std::size_t>(frames);
+        }
+        m_changed.notify_all();
+    };
+}
+
+std::size_t MixProgress::waitFor(std::size_t wanted) {
+    std::unique_lock lock(m_mutex);
+    const bool reached = m_changed.wait_for(lock, kLimit, [&] { return m_frames >= wanted; });
+    EXPECT_TRUE(reached) << "the mixer stopped at frame " << m_frames;
+    return m_frames;
+}
+
+void MixProgress::waitUntilSilent(const sound::SdlSoundLibrary& library) {
+    std::unique_lock lock(m_mutex);
+    const bool silent = m_changed.wait_for(lock, kLimit, [&] { return library.voiceCount() == 0; });
+    EXPECT_TRUE(silent) << "still sounding at frame " << m_frames;
+}
+
+std::size_t MixProgress::now() {
+    std::lock_guard lock(m_mutex);
+    return m_frames;
+}
+
+sound::AudioDevice::Observer DeviceEvents::observer() {
+    return [this](sound::AudioDevice::Event event) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_events.push_back(event);
+        }
+        m_changed.notify_all();
+    };
+}
+
+bool DeviceEvents::waitFor(sound::AudioDevice::Event event, int wanted,
+                           std::chrono::milliseconds limit) {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(
+        lock, limit, [&] { return std::count(m_events.begin(), m_events.end(), event) >= wanted; });
+}
+
+int DeviceEvents::count(sound::AudioDevice::Event event) {
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(std::count(m_events.begin(), m_events.end(), event));
 }
 
 }  // namespace mr::test

@@ -1,14 +1,20 @@
 #pragma once
 // Helpers for the sound tests: a scratch working directory with a Sound folder of our own beeps,
-// environment variables set for one test, a failure reporter that records, and a sound library
-// that records every call.
+// environment variables set for one test, a failure reporter that records, a sound library
+// that records every call, and witnesses of the audio thread (frames mixed, device events) that
+// a test waits on instead of the clock.
 
 #include "fakes.h"
+#include "sound/audio_device.h"
+#include "sound/sdl_sound_library.h"
 #include "sound/sound_failure.h"
 #include "sound/sound_library.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -90,6 +96,37 @@ class RecordingLibrary final : public sound::SoundLibrary {
 
   private:
     int m_nextId = 1;
+};
+
+// Frames the mixer has written so far, counted on the audio thread.
+class MixProgress {
+  public:
+    sound::VoiceMixer::MixObserver observer();
+    // Waits until the mixer has written the given number of frames (and says how many it had).
+    std::size_t waitFor(std::size_t wanted);
+    // Waits until a mix left no voice sounding.
+    void waitUntilSilent(const sound::SdlSoundLibrary& library);
+    std::size_t now();
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_frames = 0;
+};
+
+// The audio device's events, in order.
+class DeviceEvents {
+  public:
+    sound::AudioDevice::Observer observer();
+    // Waits until `event` has happened `count` times in all; false after a generous limit.
+    bool waitFor(sound::AudioDevice::Event event, int count = 1,
+                 std::chrono::milliseconds limit = std::chrono::seconds(30));
+    int count(sound::AudioDevice::Event event);
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<sound::AudioDevice::Event> m_events;
 };
 
 // The six sample file names in load order.

@@ -5,6 +5,9 @@ device with: signed 16-bit little-endian, two interleaved channels, 22050 frames
 mixer adds every playing sample into that stream unchanged (full volume, mono copied to both
 channels), so the stream can be taken apart again: wherever it holds more than the beeps found
 so far explain, a new beep starts, and the recorded sample that matches the rest is its name.
+
+The program opens its sound device for the first beep and closes it after three quiet seconds;
+each opening starts the file anew, so it holds the output since the last quiet spell.
 """
 
 import array

@@ -96,11 +96,7 @@ def play_powerup(s):
     expect(not lcd.pressed, f"pressed buttons shown at power-up: {lcd.pressed}")
     expect(s.window(SPLASH_TITLE) is None, "the splash window is still shown after Play")
     expect_settings(s, dict(DEFAULT_KEYS, SoundMode="1", SplashScreen="1"))
-    # The sound output runs from Play on, silent until a beep.
-    deadline = time.monotonic() + 5
-    while _size(s.audio_path) == 0:
-        expect(time.monotonic() < deadline, "no sound output after Play")
-        time.sleep(0.05)
+    # Power-up is silent; the sound device opens only for the first beep.
     expect(d.beeps() == [], f"beeps at power-up: {d.beeps()}")
     # Any front button leaves the power-up pattern for the clock.
     d.press("2")
@@ -112,15 +108,10 @@ def _blue(colour):
     return b > r + 40
 
 
-def _size(path):
-    import os
-    return os.path.getsize(path) if os.path.exists(path) else 0
-
-
 @scenario
 def auto_start(s):
     """A stored driver with the splash option off: the splash window is never on the screen, the
-    device starts by itself with the power-up pattern and the sound output runs."""
+    device starts by itself with the power-up pattern, and a game's first beep is heard."""
     d = Device(s)
     s.write_settings({"SoundMode": 1, "SplashScreen": 0})
     s.launch()
@@ -140,7 +131,11 @@ def auto_start(s):
     d.wait_lcd("the power-up pattern", is_power_up)
     s.keep(s.last_shot, "auto-started")
     expect_settings(s, dict(DEFAULT_KEYS, SoundMode="1", SplashScreen="0"))
-    expect(_size(s.audio_path) > 0, "the automatic start did not start the sound output")
+    # Sound was started too: the first beep of a game reaches the output.
+    d.press("1")  # power-up -> the clock
+    d.wait_lcd("the clock after Game A in power-up", lambda l: "time_1" in l.labels)
+    d.press("1")  # the clock -> game A, with its Start beep
+    d.wait_beep("Start", timeout=10)
 
 
 # --- the watch -------------------------------------------------------------------------------

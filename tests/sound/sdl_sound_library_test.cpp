@@ -1,13 +1,19 @@
-// The sound layer on the real SDL2_mixer, with SDL's dummy and disk drivers.
+// The sound layer on SDL2's audio device, with SDL's dummy and disk drivers.
 
 #include "beeps.h"
-#include "sound/mixer_library.h"
+#include "sound/sdl_sound_library.h"
 #include "sound/sound_output.h"
 #include "sound_test_support.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 #include <chrono>
 #include <condition_variable>
@@ -23,12 +29,12 @@
 namespace mr::test {
 namespace {
 
-using sound::MixerLibrary;
 using sound::SampleHandle;
+using sound::SdlSoundLibrary;
 using sound::SoundOutput;
 
 // Each test starts from the dummy driver; a test that needs another sets its own.
-class MixerTest : public ::testing::Test {
+class SoundLibraryTest : public ::testing::Test {
   protected:
     ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
     ScratchDir dir;
@@ -36,9 +42,9 @@ class MixerTest : public ::testing::Test {
     RecordingReporter reporter{settings};
 };
 
-TEST_F(MixerTest, NoSoundNeverStartsTheAudioSubsystem) {
+TEST_F(SoundLibraryTest, NoSoundNeverStartsTheAudioSubsystem) {
     dir.writeSoundFolder();
-    MixerLibrary library;
+    SdlSoundLibrary library;
     SoundOutput output(library, settings, reporter);
 
     EXPECT_TRUE(output.Snd_Start("(no sound)"));
@@ -50,9 +56,9 @@ TEST_F(MixerTest, NoSoundNeverStartsTheAudioSubsystem) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
-TEST_F(MixerTest, MissingGameoverShowsTheMessageStoresAndStops) {
+TEST_F(SoundLibraryTest, MissingGameoverShowsTheMessageStoresAndStops) {
     dir.writeSoundFolder({"Gameover.wav"});
-    MixerLibrary library;
+    SdlSoundLibrary library;
     SoundOutput output(library, settings, reporter);
 
     EXPECT_FALSE(output.Snd_Start("Windows MultiMedia"));
@@ -71,12 +77,12 @@ struct BrokenFile {
     friend void PrintTo(const BrokenFile& file, std::ostream* os) { *os << file.name; }
 };
 
-class BrokenGameover : public MixerTest, public ::testing::WithParamInterface<BrokenFile> {};
+class BrokenGameover : public SoundLibraryTest, public ::testing::WithParamInterface<BrokenFile> {};
 
 TEST_P(BrokenGameover, TakesTheFailurePath) {
     dir.writeSoundFolder({"Gameover.wav"});
     dir.writeFile("Sound/Gameover.wav", GetParam().bytes);
-    MixerLibrary library;
+    SdlSoundLibrary library;
     SoundOutput output(library, settings, reporter);
 
     EXPECT_FALSE(output.Snd_Start("Microsoft DirectSound"));
@@ -100,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenGameover,
                                            BrokenFile{"Truncated", truncatedWave()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MixerTest, MissingGotIsSilentAndEverythingElsePlays) {
+TEST_F(SoundLibraryTest, MissingGotIsSilentAndEverythingElsePlays) {
     dir.writeSoundFolder({"Got.wav"}, 3000);
-    MixerLibrary library;
+    SdlSoundLibrary library;
     SoundOutput output(library, settings, reporter);
 
     ASSERT_TRUE(output.Snd_Start("Microsoft DirectSound"));
@@ -110,38 +116,38 @@ TEST_F(MixerTest, MissingGotIsSilentAndEverythingElsePlays) {
     EXPECT_TRUE(output.handle(Sample::Got).empty());
 
     output.Snd_Play(Sample::Got);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(library.voiceCount(), 0);
     output.Snd_Play(Sample::Miss);
     output.Snd_Play(Sample::Moveup);
-    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(library.voiceCount(), 2);
     output.Snd_Release();
 }
 
 // The samples last three seconds, far longer than the test, so nothing finishes on its own.
-TEST_F(MixerTest, PlaybacksOverlapUpToSixtyFourAndSilenceStopsThemAll) {
+TEST_F(SoundLibraryTest, PlaybacksOverlapUpToSixtyFourAndSilenceStopsThemAll) {
     dir.writeSoundFolder({}, 3000);
-    MixerLibrary library;
+    SdlSoundLibrary library;
     SoundOutput output(library, settings, reporter);
     ASSERT_TRUE(output.Snd_Start("Microsoft DirectSound"));
 
     output.Snd_Play(Sample::Got);
     output.Snd_Play(Sample::Got);
     output.Snd_Play(Sample::Movedown);
-    EXPECT_EQ(Mix_Playing(-1), 3);
+    EXPECT_EQ(library.voiceCount(), 3);
 
     for (int i = 0; i < 70; ++i) {
         output.Snd_Play(Sample::Start);
     }
-    EXPECT_EQ(Mix_Playing(-1), 64);
+    EXPECT_EQ(library.voiceCount(), 64);
 
     output.Snd_Silence();
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(library.voiceCount(), 0);
     output.Snd_Release();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
-TEST_F(MixerTest, EmptyHandlesAndANeverStartedLibraryAreAccepted) {
-    MixerLibrary library;
+TEST_F(SoundLibraryTest, EmptyHandlesAndANeverStartedLibraryAreAccepted) {
+    SdlSoundLibrary library;
     library.freeSample({});
     library.freeSample(SampleHandle{12345});
     library.playSound({});
@@ -156,9 +162,9 @@ TEST_F(MixerTest, EmptyHandlesAndANeverStartedLibraryAreAccepted) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
-TEST_F(MixerTest, SamplesDecodeWithoutADeviceAndPlayInSilence) {
+TEST_F(SoundLibraryTest, SamplesDecodeWithoutADeviceAndPlayInSilence) {
     dir.writeSoundFolder();
-    MixerLibrary library;  // never started
+    SdlSoundLibrary library;  // never started
 
     const SampleHandle got = library.loadSample("Sound/Got.wav");
     EXPECT_FALSE(got.empty());
@@ -168,35 +174,46 @@ TEST_F(MixerTest, SamplesDecodeWithoutADeviceAndPlayInSilence) {
     library.freeSample(got);
 }
 
-// A driver that fails to open must not look like a broken sound folder.
+// A driver that fails to open must not look like a broken sound folder: the run goes on in
+// silence, and the device is tried again later.
 struct FailingDriver {
     const char* name;
     const char* driver;
     friend void PrintTo(const FailingDriver& d, std::ostream* os) { *os << d.driver; }
 };
 
-class DeviceThatCannotOpen : public MixerTest,
+class DeviceThatCannotOpen : public SoundLibraryTest,
                              public ::testing::WithParamInterface<FailingDriver> {};
 
-TEST_P(DeviceThatCannotOpen, FallsBackLoadsAndGoesOn) {
+TEST_P(DeviceThatCannotOpen, LoadsEverySampleAndGoesOnInSilence) {
     ScopedEnv env("SDL_AUDIODRIVER", GetParam().driver);
     // The disk driver cannot open a file in a folder that does not exist.
     ScopedEnv file("SDL_DISKAUDIOFILE", (dir.path() / "no-such-folder" / "out.raw").string());
     dir.writeSoundFolder({}, 3000);
-    MixerLibrary library;
+    SdlSoundLibrary library;
+    DeviceEvents events;
+    library.setDeviceObserver(events.observer());
     SoundOutput output(library, settings, reporter);
 
     EXPECT_TRUE(output.Snd_Start("Microsoft DirectSound"));
     EXPECT_TRUE(reporter.messages.empty());
     EXPECT_EQ(reporter.endRequests, 0);
     EXPECT_EQ(settings.values.at("SoundMode"), "0");
-    EXPECT_EQ(library.driverName(), "dummy");
     for (int i = 0; i < kSampleCount; ++i) {
         EXPECT_FALSE(output.handle(static_cast<Sample>(i)).empty()) << i;
     }
     output.Snd_Play(Sample::Got);
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    if (library.driverName().empty()) {
+        // No driver of that name: SDL's audio never starts, and nothing waits for it.
+        EXPECT_EQ(library.voiceCount(), 0);
+    } else {
+        EXPECT_TRUE(events.waitFor(sound::AudioDevice::Event::OpenFailed));
+        EXPECT_FALSE(library.deviceOpen());
+        // A beep that no device can take is not kept for later.
+        EXPECT_EQ(library.voiceCount(), 0);
+    }
     output.Snd_Release();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DeviceThatCannotOpen,
@@ -204,26 +221,21 @@ INSTANTIATE_TEST_SUITE_P(Drivers, DeviceThatCannotOpen,
                                            FailingDriver{"UnknownDriver", "no-such-driver"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MixerTest, BothOutputTypesHonourTheDriverFromTheEnvironment) {
+TEST_F(SoundLibraryTest, BothOutputTypesHonourTheDriverFromTheEnvironment) {
     ScopedEnv env("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", (dir.path() / "out.raw").string());
+    dir.writeSoundFolder();
     for (const sound::OutputType type : {sound::OutputType::LowLevel, sound::OutputType::Default}) {
-        MixerLibrary library;
+        SdlSoundLibrary library;
         library.setOutput(type);
         library.init(22050, 64);
+        // SDL's audio starts with the first sound, not before.
+        EXPECT_EQ(library.driverName(), "") << static_cast<int>(type);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        library.playSound(library.loadSample("Sound/Got.wav"));
         EXPECT_EQ(library.driverName(), "disk") << static_cast<int>(type);
     }
-}
-
-// Set from SDL_mixer's audio thread when a channel has played to its end.
-std::mutex finishedMutex;
-std::condition_variable finishedSignal;
-bool channelFinished = false;
-
-void onChannelFinished(int) {
-    std::lock_guard lock(finishedMutex);
-    channelFinished = true;
-    finishedSignal.notify_all();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 std::vector<std::int16_t> readRaw(const std::filesystem::path& path) {
@@ -234,7 +246,7 @@ std::vector<std::int16_t> readRaw(const std::filesystem::path& path) {
     return samples;
 }
 
-TEST_F(MixerTest, APlayedSampleReachesTheOutput) {
+TEST_F(SoundLibraryTest, APlayedSampleReachesTheOutput) {
     const auto out = dir.path() / "out.raw";
     ScopedEnv env("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", out.string());
@@ -244,21 +256,16 @@ TEST_F(MixerTest, APlayedSampleReachesTheOutput) {
     dir.writeSoundFolder({"Got.wav"});
 
     {
-        MixerLibrary library;
+        SdlSoundLibrary library;
         SoundOutput output(library, settings, reporter);
         ASSERT_TRUE(output.Snd_Start("Microsoft DirectSound"));
-        ASSERT_EQ(library.driverName(), "disk");
-        channelFinished = false;
-        Mix_ChannelFinished(onChannelFinished);
+        MixProgress progress;
+        library.setMixObserver(progress.observer());
         output.Snd_Play(Sample::Got);
-        {
-            // Waits for the mixer to report the end of the sample, not for a length of time;
-            // the limit only keeps a broken mixer from hanging the test.
-            std::unique_lock lock(finishedMutex);
-            ASSERT_TRUE(finishedSignal.wait_for(lock, std::chrono::seconds(30),
-                                                [] { return channelFinished; }));
-        }
-        Mix_ChannelFinished(nullptr);
+        ASSERT_EQ(library.driverName(), "disk");
+        // Waits for the mixer to play the sample to its end, not for a length of time.
+        progress.waitUntilSilent(library);
+        library.setMixObserver(nullptr);
         output.Snd_Release();  // closes the device, which flushes the file
     }
 
@@ -282,6 +289,78 @@ TEST_F(MixerTest, APlayedSampleReachesTheOutput) {
         mismatches += written[frame + 1] != written[frame];
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// Reads SDL's disk output from a named pipe until a beep comes through, then hangs up, which is
+// to the program what a sound server going away is.
+class PipeListener {
+  public:
+    explicit PipeListener(std::filesystem::path path)
+        : m_thread([this, path] {
+              const int fd = ::open(path.c_str(), O_RDONLY);  // waits for the device to open
+              std::int16_t buffer[1024];
+              ssize_t got = 0;
+              while (fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0) {
+                  bool sound = false;
+                  for (ssize_t i = 0; i < got / 2; ++i) {
+                      sound = sound || buffer[i] != 0;
+                  }
+                  if (sound) {
+                      heard = true;
+                      break;
+                  }
+              }
+              if (fd >= 0) {
+                  ::close(fd);
+              }
+          }) {}
+    ~PipeListener() { m_thread.join(); }
+    std::atomic<bool> heard{false};
+
+  private:
+    std::thread m_thread;
+};
+
+TEST_F(SoundLibraryTest, ALostDeviceComesBackForTheNextBeeps) {
+    const auto pipe = dir.path() / "out.pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ScopedEnv env("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", pipe.string());
+    // A write into a pipe nobody reads must fail, not end the test.
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    dir.writeSoundFolder({}, 3000);
+    {
+        // The demand for a device ends (300 ms after a beep) before the next attempt is due
+        // (1000 ms after a loss), so no open waits on the pipe once the test is done.
+        SdlSoundLibrary library(sound::LifetimeTimes{std::chrono::milliseconds(300),
+                                                     std::chrono::milliseconds(1000),
+                                                     std::chrono::milliseconds(10)});
+        DeviceEvents events;
+        library.setDeviceObserver(events.observer());
+        SoundOutput output(library, settings, reporter);
+        ASSERT_TRUE(output.Snd_Start("Microsoft DirectSound"));
+        {
+            PipeListener listener(pipe);
+            output.Snd_Play(Sample::Got);
+            ASSERT_TRUE(events.waitFor(sound::AudioDevice::Event::Opened));
+            // The listener hangs up once it has heard the beep.
+            ASSERT_TRUE(events.waitFor(sound::AudioDevice::Event::Lost));
+            EXPECT_TRUE(listener.heard);
+        }
+        EXPECT_FALSE(library.deviceOpen());
+        // A new listener is there; the next beeps reopen the device quietly.
+        PipeListener listener(pipe);
+        while (events.count(sound::AudioDevice::Event::Opened) < 2) {
+            output.Snd_Play(Sample::Miss);
+            events.waitFor(sound::AudioDevice::Event::Opened, 2, std::chrono::milliseconds(100));
+        }
+        ASSERT_TRUE(events.waitFor(sound::AudioDevice::Event::Opened, 2));
+        EXPECT_TRUE(reporter.messages.empty());
+        ASSERT_TRUE(events.waitFor(sound::AudioDevice::Event::Lost, 2));
+        EXPECT_TRUE(listener.heard);
+        output.Snd_Release();
+    }
+    std::signal(SIGPIPE, oldPipeHandler);
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include "sound/device_lifetime.h"
+
+#include <algorithm>
+
+namespace mr::sound {
+
+void DeviceLifetime::played(Clock::time_point now) {
+    m_lastSound = now;
+    if (!m_open) {
+        m_wanted = true;
+    }
+}
+
+DeviceLifetime::Action DeviceLifetime::next(Clock::time_point now, bool sounding, bool lost) {
+    if (m_open) {
+        m_lastCheck = now;
+        if (lost) {
+            // The next attempt waits a retry interval: the server is still on its way back.
+            m_lastAttempt = now;
+            m_wanted = sounding || now - m_lastSound < m_times.quietClose;
+            return Action::Close;
+        }
+        if (sounding) {
+            m_lastSound = now;
+        }
+        return now - m_lastSound >= m_times.quietClose ? Action::Close : Action::None;
+    }
+    if (!m_wanted) {
+        return Action::None;
+    }
+    // Nothing played for a quiet spell: stop asking for a device until the next playback.
+    if (now - m_lastSound >= m_times.quietClose) {
+        m_wanted = false;
+        return Action::None;
+    }
+    if (m_lastAttempt && now - *m_lastAttempt < m_times.retry) {
+        return Action::None;
+    }
+    return Action::Open;
+}
+
+void DeviceLifetime::opened(bool ok, Clock::time_point now) {
+    m_lastAttempt = now;
+    m_open = ok;
+    m_lastCheck = now;
+    if (ok) {
+        m_wanted = false;
+        m_lastSound = std::max(m_lastSound, now);
+    }
+}
+
+void DeviceLifetime::closed() { m_open = false; }
+
+std::optional<DeviceLifetime::Clock::time_point> DeviceLifetime::wakeAt() const {
+    if (m_open) {
+        return std::min(m_lastCheck + m_times.lossCheck, m_lastSound + m_times.quietClose);
+    }
+    if (!m_wanted) {
+        return std::nullopt;
+    }
+    const Clock::time_point giveUp = m_lastSound + m_times.quietClose;
+    if (!m_lastAttempt) {
+        return m_lastSound;
+    }
+    return std::min(*m_lastAttempt + m_times.retry, giveUp);
+}
+
+}  // namespace mr::sound
