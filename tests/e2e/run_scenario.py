@@ -19,6 +19,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from mr_e2e.scenarios import SCENARIOS  # noqa: E402
+import mr_e2e.sound_server  # noqa: E402,F401  (registers its scenario)
 from mr_e2e.session import Failure, Session  # noqa: E402
 
 

@@ -1,0 +1,90 @@
+"""The program on a real sound server: beeps reach PulseAudio, and when the server is killed and
+started again in the middle of a game, the beeps come back by themselves, with no message and
+without the game stopping."""
+
+import os
+import time
+
+from . import audio
+from .device import Device
+from .pulse import PulseServer, missing_tools
+from .scenarios import TICK_SOUNDS, _choose_game_a, expect, scenario
+from .session import Failure
+
+# Exit code of a scenario that cannot run on this machine (CTest reports it as skipped).
+SKIPPED = 77
+# The longest a beep may take to return after the server answers again.
+RETURN_LIMIT_S = 5.0
+
+
+def _beeps(path, dist):
+    if not os.path.exists(path):
+        return []
+    return audio.find_beeps(path, os.path.join(dist, "Sound"))
+
+
+def _wait_ticks(path, dist, count, timeout):
+    deadline = time.monotonic() + timeout
+    while True:
+        beeps = _beeps(path, dist)
+        ticks = [b for b in beeps if b.name in TICK_SOUNDS]
+        if len(ticks) >= count:
+            return beeps, ticks
+        if time.monotonic() > deadline:
+            raise Failure(f"{count} tick sounds not recorded within {timeout} s; heard {beeps}")
+        time.sleep(0.2)
+
+
+@scenario
+def sound_server_restart(s):
+    """Game A on PulseAudio: Start and the ticks reach the server's sink; the server is killed
+    and, a second later, started again; the game goes on meanwhile, and the ticks reach the new
+    server within five seconds of its return, with no message shown."""
+    missing = missing_tools()
+    if missing:
+        print(f"sound_server_restart: skipped, {' and '.join(missing)} missing "
+              "(scripts/deps installs pulseaudio and pulseaudio-utils)")
+        raise SystemExit(SKIPPED)
+    server = PulseServer(s.folder)
+    try:
+        server.start()
+        first = os.path.join(s.folder, "server-1.raw")
+        recorder, _ = server.record(first)
+        s.launch(dict(server.client_env, SDL_AUDIODRIVER="pulseaudio"))
+        d = Device(s)
+        d.wait_splash()
+        d.choose_driver(0)
+        d.press_play()
+        d.wait_main(fullscreen=True)
+        _choose_game_a(d)
+        # The ticks are found in the monitor sample for sample. (Where a stream joins, the
+        # server re-renders what it had mixed ahead, so the recording may miss the first frames
+        # of the first beep; the ticks after it come through whole.)
+        _wait_ticks(first, s.dist, 2, timeout=10)
+
+        server.kill()
+        recorder.wait()
+        # Meanwhile the device keeps its pace: the board changes from one picture to the next.
+        seen = set()
+        deadline = time.monotonic() + 2.5
+        while time.monotonic() < deadline:
+            seen.add(d.lcd().describe())
+        expect(len(seen) > 1, "the game stood still while the sound server was away")
+
+        second = os.path.join(s.folder, "server-2.raw")
+        back = server.start()
+        recorder, _ = server.record(second)
+        _wait_ticks(second, s.dist, 1, timeout=RETURN_LIMIT_S + 5)
+        # When it was found, not where it lies in the recording: an upper bound.
+        returned = time.monotonic() - back
+        expect(returned <= RETURN_LIMIT_S,
+               f"the first beep reached the new server {returned:.1f} s after it answered")
+        # And they keep coming at the game's pace.
+        _wait_ticks(second, s.dist, 3, timeout=5)
+        expect(s.window("Error") is None, "a message was shown after the server's restart")
+        expect(s.running(), "the program ended")
+        print(f"beeps returned {returned:.2f} s after the server answered again")
+        recorder.terminate()
+        recorder.wait()
+    finally:
+        server.close()
