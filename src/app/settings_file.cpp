@@ -55,6 +55,9 @@ SettingsFile::SettingsFile(const QString& path) {
 QString SettingsFile::path() const { return m_settings->fileName(); }
 
 int SettingsFile::readInteger(std::string_view name, int defaultValue) {
+    // Another instance may have written the file since: a read gives the file as it is now
+    // (QSettings reads it again only when its size or time changed).
+    m_settings->sync();
     const QVariant stored = m_settings->value(keyOf(name));
     if (!stored.isValid()) {
         return defaultValue;

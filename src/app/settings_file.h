@@ -19,6 +19,7 @@ class SettingsFile final : public SettingsStore {
     // A store at an explicit path (tests).
     explicit SettingsFile(const QString& path);
 
+    // The value as the file holds it now, also when another process wrote it.
     int readInteger(std::string_view name, int defaultValue) override;
     void writeInteger(std::string_view name, int value) override;
 

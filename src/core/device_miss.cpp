@@ -44,11 +44,15 @@ void Device::Timer_Game_OverTimer() {
             Timer_Game_Over.setInterval(1750);
             break;
         case 2:
-            if (DeviceMode == 8 && Score > HiScoreA) {
+            // Another instance may have stored a better score since this one read its copy:
+            // only a result that beats both the copy and the store as it is now is stored.
+            if (DeviceMode == 8 && Score > HiScoreA &&
+                Score > m_settings.readInteger("HiScore1", HiScoreA)) {
                 HiScoreA = Score;
                 m_settings.writeInteger("HiScore1", HiScoreA);
             }
-            if (DeviceMode == 9 && Score > HiScoreB) {
+            if (DeviceMode == 9 && Score > HiScoreB &&
+                Score > m_settings.readInteger("HiScore2", HiScoreB)) {
                 HiScoreB = Score;
                 m_settings.writeInteger("HiScore2", HiScoreB);
             }

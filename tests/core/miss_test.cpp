@@ -220,6 +220,61 @@ TEST(HighScores, StoredOnlyWhenBeaten) {
     }
 }
 
+// A second instance may store a record while this one plays: the result is compared with the
+// store as it is at game over as well as with this instance's copy, and only a result that beats
+// both is stored. The game choice keeps showing this instance's copy.
+TEST(HighScores, ARecordStoredMeanwhileByAnotherInstanceIsKept) {
+    struct Case {
+        int mode;
+        int copy;
+        std::string storedMeanwhile;  // empty: nothing stored
+        int finalScore;
+        std::vector<std::pair<std::string, std::string>> writes;
+        int expectCopy;
+    };
+    const std::vector<Case> cases = {
+        {8, 50, "100", 60, {}, 50},  // the old record of 50 must not overwrite 100
+        {8, 50, "100", 100, {}, 50},
+        {8, 50, "100", 101, {{"HiScore1", "101"}}, 101},
+        {8, 80, "40", 60, {}, 80},  // the copy still counts
+        {8, 0, "abc", 5, {{"HiScore1", "5"}}, 5},
+        {8, 50, "", 60, {{"HiScore1", "60"}}, 60},
+        {9, 10, "30", 20, {}, 10},
+        {9, 10, "30", 31, {{"HiScore2", "31"}}, 31},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + ", copy " + std::to_string(c.copy) +
+                     ", stored " + c.storedMeanwhile + ", final " + std::to_string(c.finalScore));
+        DeviceRig rig;
+        rig.random.script.assign(10, 1);
+        const std::string name = c.mode == 8 ? "HiScore1" : "HiScore2";
+        (c.mode == 8 ? rig.device.HiScoreA : rig.device.HiScoreB) = c.copy;
+        rig.startGame(c.mode);
+        if (!c.storedMeanwhile.empty()) {
+            rig.settings.values[name] = c.storedMeanwhile;
+        }
+        rig.device.MissCount = 4;
+        rig.device.Score = c.finalScore - 1;
+        rig.device.Gam_Set_Level();
+        place(rig, 1, 4, 1);
+        rig.device.Phase = 2;
+        ASSERT_TRUE(rig.fireUntil([&] { return rig.device.Score == c.finalScore; }, 3));
+        place(rig, 2, 7, 1);
+        ASSERT_TRUE(rig.fireUntil([&] { return rig.device.DeviceMode == 10; }, 20));
+        EXPECT_EQ(rig.settings.writes, c.writes);
+        EXPECT_EQ(c.mode == 8 ? rig.device.HiScoreA : rig.device.HiScoreB, c.expectCopy);
+        rig.clock.advance(40000);
+        ASSERT_EQ(rig.device.DeviceMode, 1);
+        if (c.mode == 8) {
+            rig.pressA();
+        } else {
+            rig.pressB();
+        }
+        EXPECT_EQ(panelText(rig.lcd), std::string(4 - std::to_string(c.expectCopy).size(), ' ') +
+                                          std::to_string(c.expectCopy));
+    }
+}
+
 // The high scores come from the settings, each with the present value as default; a value that
 // is not a number keeps it.
 TEST(HighScores, ReadFromTheSettings) {
