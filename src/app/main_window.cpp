@@ -149,6 +149,11 @@ bool TForm1::elementAt(const LcdModel& lcd, QPoint point, El& element) {
 
 void TForm1::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
+        // The menu takes the mouse, so the left button's release would never reach a drawn
+        // button it holds: that button gets its one release now.
+        m_mouse.mouseUp(Qt::LeftButton);
+        m_menuSymbolPressed = false;
+        m_dragging = false;
         pm_0_menuPopup();
         m_menu->pm_0_menu().popup(event->globalPosition().toPoint());
         return;

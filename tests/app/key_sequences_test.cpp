@@ -40,7 +40,8 @@ struct Sequence {
     const char* settings;  // "Key7=39" ...
     // Tokens: +K press, -K release, *K auto-repeated press, ~ 100 ms later, N a click on the NE
     // button (the one way to move the hero while Left and Up are held), R a right click on the
-    // Time button, T a left press on Time released off it.
+    // Time button, T a left press on Time released off it, H a left press on NE held, U a left
+    // release off every button.
     const char* steps;
     Post hero;                // where the hero stands at the end
     std::vector<El> pressed;  // pressed pictures lit at the end (the others dark)
@@ -76,6 +77,9 @@ const Sequence kSequences[] = {
     {"Two bindings on Q: the release is Game A's", "Key1=27", "+Q -Q", {2, 7}, {}},
     {"A right click on a button presses nothing", "", "R", {2, 7}, {}},
     {"Time pressed and released off it", "", "T", {2, 7}, {}},
+    {"A held button is released before the menu opens", "", "H R", {1, 7}, {}},
+    {"The left release after the menu releases nothing more", "", "H R U", {1, 7}, {}},
+    {"A held button stays pressed without the menu", "", "H", {1, 7}, {El::btn_2_ne_down}},
 };
 
 class KeySequences : public ::testing::TestWithParam<Sequence> {
@@ -151,6 +155,10 @@ TEST_P(KeySequences, PressTheButtonsTheyShould) {
             mouse(&form, QEvent::MouseButtonPress, QPoint(510, 210), Qt::LeftButton);
             mouse(&form, QEvent::MouseButtonRelease, QPoint(510, 210), Qt::LeftButton);
             ASSERT_EQ(device.HeroCol, 7) << "the click on NE did not move the hero";
+        } else if (token == "H") {
+            mouse(&form, QEvent::MouseButtonPress, QPoint(510, 210), Qt::LeftButton);
+        } else if (token == "U") {
+            mouse(&form, QEvent::MouseButtonRelease, QPoint(200, 300), Qt::LeftButton);
         } else if (token == "R" || token == "T") {
             const QPoint onTime(510, 110);
             const Qt::MouseButton button = token == "R" ? Qt::RightButton : Qt::LeftButton;

@@ -375,6 +375,47 @@ TEST_F(MainWindow, TheGameRunsOnUnderTheOpenMenu) {
     EXPECT_EQ(form.device().Phase, 2);
 }
 
+// Game A held with the left button when a right click opens the menu: the menu takes the mouse,
+// so the held button gets its one release before it opens, and the game starts after its wait.
+TEST_F(MainWindow, ARightClickReleasesTheHeldGameAOnceAndItsGameStarts) {
+    writeConfig("[Common]\nSkinDir=" + program.path().toStdString() +
+                "/Graphics/Skin\n[Image1]\nFilename=face.png\nWidth=558\nHeight=370\n"
+                "[Image4]\nLeft=400\nTop=20\nWidth=40\nHeight=20\n");
+    storeSetting("FullscreenMode", "0");
+    mr::VirtualClock clock;
+    test::ScriptedRandom random;
+    TForm1::Services services;
+    services.programFolder = program.path();
+    services.settingsPath = settingsPath();
+    services.showError = [](const QString&) {};
+    services.terminate = [](int) {};
+    services.timers = &clock;
+    services.random = &random;
+    TForm1 form(services);
+    form.startDevice();
+    form.device().DeviceMode = 1;
+    form.device().Gam_Set_Mode();
+    const auto mouse = [&form](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                               Qt::MouseButtons held) {
+        QMouseEvent event(type, at, form.mapToGlobal(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&form, &event);
+    };
+    mouse(QEvent::MouseButtonPress, {410, 30}, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(form.device().DeviceMode, 6);
+    ASSERT_TRUE(form.device().HeldGameA);
+    mouse(QEvent::MouseButtonPress, {300, 200}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    EXPECT_TRUE(form.contextMenu().pm_0_menu().isVisible());
+    EXPECT_FALSE(form.device().HeldGameA);
+    EXPECT_FALSE(form.lcd().visible(El::btn_game_a_down));
+    form.contextMenu().pm_0_menu().hide();
+    clock.advance(1750);
+    EXPECT_EQ(form.device().DeviceMode, 8);
+    // The left release, should it still reach the window, releases nothing a second time.
+    mouse(QEvent::MouseButtonRelease, {410, 30}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(form.device().DeviceMode, 8);
+    EXPECT_FALSE(form.lcd().visible(El::btn_game_a_down));
+}
+
 TEST_F(MainWindow, CloseRunsTheCloseStepsEvenWithoutSound) {
     auto form = create();
     form->startDevice();

@@ -697,3 +697,31 @@ def read_only_config(s):
     d.press("Escape")
     code = s.wait_exit(5)
     expect(code == 0, f"exit code {code} after Escape")
+
+
+# --- a press and the menu --------------------------------------------------------------------
+
+@scenario
+def held_button_menu(s):
+    """Game A held with the left button, then a right click: the menu takes the mouse, yet the
+    held button gets its release, its pressed picture goes and its game starts after the wait."""
+    d = Device(s)
+    d.start(driver=2, fullscreen=True)
+    d.press("3")
+    d.wait_lcd("the clock", lambda l: "time_1" in l.labels)
+    left, top, width, height = d.skin.records["btn_game_a_top"][1]
+    x = d.face.origin[0] + left + width // 2
+    y = d.face.origin[1] + top + height // 2
+    s.mouse_down(x, y)
+    d.wait_lcd("game A chosen and held", lambda l: l.labels == {"game_a"}
+               and "btn_game_a_down" in l.pressed)
+    before = s.shot()
+    s.click(x - 150, y + 60, button=3)
+    s.wait_changed("the context menu", before, (x - 150, y + 60, 120, 120))
+    s.keep(s.last_shot, "menu-over-held-button")
+    s.mouse_up()
+    s.key("Escape")  # closes the menu
+    # Play brings items onto the board; the choice of mode 6 shows none.
+    d.wait_lcd("game A under way after its wait",
+               lambda l: l.labels == {"game_a"} and "btn_game_a_down" not in l.pressed
+               and l.items, timeout=10)
