@@ -5,6 +5,7 @@
 #include "windows/splash_art.h"
 #include "windows/splash_click_label.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -59,6 +60,11 @@ TSplashForm::TSplashForm(SettingsStore& settings, SplashHost& host, QWidget* par
       m_host(host) {
     buildControls();
     FormCreate();
+    if (!m_playDone) {
+        // The window sees every key before its controls, the open drop-down list (a window of
+        // its own) included.
+        qApp->installEventFilter(this);
+    }
 }
 
 void TSplashForm::buildControls() {
@@ -172,9 +178,6 @@ void TSplashForm::buildControls() {
     chb_splashscreen->setChecked(true);
 
     setTabOrder(cb_sound, chb_splashscreen);
-    // The window sees every key before its controls do.
-    cb_sound->installEventFilter(this);
-    chb_splashscreen->installEventFilter(this);
 }
 
 void TSplashForm::FormCreate() {
@@ -247,13 +250,16 @@ void TSplashForm::btn_playClick() {
     m_host.setSplashMenuChecked(showNextTime);
     m_host.startDevice();
     hide();
+    qApp->removeEventFilter(this);
 }
 
 bool TSplashForm::FormKeyDown(const QKeyEvent& event) {
-    const int key = event.key();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    // Only the 1 of the main keyboard, not the keypad's.
-    const bool one = key == Qt::Key_1 && !(event.modifiers() & Qt::KeypadModifier);
+    // Key codes as the main window reads them: the digit row's 1 is 49 with Shift held and on
+    // layouts whose digit row types other characters; the keypad's 1 is another key.
+    const std::uint16_t code = keyCodeOf(event, m_keySource);
+    const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
+    const bool enter = code == 13;
+    const bool one = code == 49 && !keypad;
     if (enter || one) {
         if (!btn_play->isEnabled()) {
             return false;
@@ -261,15 +267,26 @@ bool TSplashForm::FormKeyDown(const QKeyEvent& event) {
         btn_playClick();
         return true;
     }
-    if (key == Qt::Key_Escape) {
+    if (code == 27) {
         m_host.endApplication();
         return true;
     }
     return false;
 }
 
+bool TSplashForm::isOwnWidget(const QObject* object) const {
+    // Walks parents across window borders: the drop-down list's popup is a child of cb_sound.
+    for (const QObject* o = object; o != nullptr; o = o->parent()) {
+        if (o == this) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool TSplashForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && FormKeyDown(*static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::KeyPress && !m_playDone && isVisible() && isOwnWidget(watched) &&
+        FormKeyDown(*static_cast<QKeyEvent*>(event))) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -280,12 +297,6 @@ bool TSplashForm::event(QEvent* event) {
         FormActivate();
     }
     return QWidget::event(event);
-}
-
-void TSplashForm::keyPressEvent(QKeyEvent* event) {
-    if (!FormKeyDown(*event)) {
-        QWidget::keyPressEvent(event);
-    }
 }
 
 void TSplashForm::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "core/seams.h"
+#include "input/key_codes.h"
 #include "windows/splash_host.h"
 
 class QCheckBox;
@@ -40,11 +41,12 @@ class TSplashForm final : public QWidget {
     void cb_soundChange();
     // True when the key was taken here; other keys go on to the focused control.
     bool FormKeyDown(const QKeyEvent& event);
+    // How key events are read: the platform's own unless a test says otherwise.
+    void setKeySource(KeySource source) { m_keySource = source; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -56,12 +58,15 @@ class TSplashForm final : public QWidget {
     void btn_paypalClick();
     void buildControls();
     void updatePlayButton();
+    // Whether an object belongs to this window, its drop-down's list included.
+    bool isOwnWidget(const QObject* object) const;
 
     SettingsStore& m_settings;
     SplashHost& m_host;
     bool m_autoStarted = false;
     bool m_playDone = false;
     bool m_centred = false;
+    KeySource m_keySource = platformKeySource();
 
     QLabel* im_background = nullptr;
     QLabel* im_box_picture = nullptr;

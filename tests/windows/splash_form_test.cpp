@@ -6,6 +6,7 @@
 #include "windows/splash_form.h"
 #include "windows/splash_host.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -322,6 +323,67 @@ TEST_F(SplashTest, KeypadOneIsNotTheOneKey) {
     create();
     press(control("cb_sound"), Qt::Key_1, Qt::KeypadModifier);
     EXPECT_TRUE(host.calls.empty());
+}
+
+// Keys as an X server delivers them, read by their key code like the main window's keys: the
+// physical digit-row 1 whatever it types, Enter of either block; not the keypad's 1.
+TEST_F(SplashTest, KeysAreReadByTheirCodeAsTheMainWindowReadsThem) {
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 keycode;
+        quint32 keysym;
+        QString text;
+        const char* expected;  // the host's call, "" for none
+    };
+    const Case cases[] = {
+        {"1", Qt::Key_1, Qt::NoModifier, 10, '1', QStringLiteral("1"), "sound"},
+        {"Shift+1", Qt::Key_Exclam, Qt::ShiftModifier, 10, '!', QStringLiteral("!"), "sound"},
+        {"AZERTY digit-row 1", Qt::Key_Ampersand, Qt::NoModifier, 10, '&', QStringLiteral("&"),
+         "sound"},
+        {"Return", Qt::Key_Return, Qt::NoModifier, 36, 0xff0d, QStringLiteral("\r"), "sound"},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 104, 0xff8d, QStringLiteral("\r"),
+         "sound"},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, 9, 0xff1b, QString(), "end"},
+        {"keypad 1", Qt::Key_1, Qt::KeypadModifier, 87, 0xffb1, QStringLiteral("1"), ""},
+        {"2", Qt::Key_2, Qt::NoModifier, 11, '2', QStringLiteral("2"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.values["SoundMode"] = "2";
+        host.calls.clear();
+        create();
+        form->setKeySource(KeySource::Xkb);
+        QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.keycode, c.keysym, 0, c.text);
+        QApplication::sendEvent(control("cb_sound"), &event);
+        const std::string first = host.calls.empty() ? "" : host.calls.front();
+        EXPECT_EQ(first.substr(0, first.find(' ')), c.expected);
+    }
+}
+
+// The open drop-down list is a window of its own that takes the keys; the splash window still
+// sees them first.
+TEST_F(SplashTest, KeysActWhileTheDriverListIsOpen) {
+    struct Case {
+        int key;
+        const char* expected;
+    };
+    const Case cases[] = {{Qt::Key_Return, "sound"}, {Qt::Key_1, "sound"}, {Qt::Key_Escape, "end"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        settings.values["SoundMode"] = "1";
+        host.calls.clear();
+        create();
+        auto* list = control<QComboBox>("cb_sound");
+        list->showPopup();
+        ASSERT_TRUE(list->view()->isVisible());
+        ASSERT_NE(list->view()->window(), form.get());
+        press(list->view(), c.key);
+        ASSERT_FALSE(host.calls.empty());
+        EXPECT_EQ(host.calls.front().substr(0, host.calls.front().find(' ')), c.expected);
+        list->hidePopup();
+    }
 }
 
 TEST_F(SplashTest, UntickedOptionIsStoredAndClearsTheMenuMark) {

@@ -5,8 +5,8 @@ import os
 import re
 import time
 
-from .device import (APPROACH, POST_KEYS, Device, clock_text, date_text, is_power_up,
-                     score_text)
+from .device import (APPROACH, DRIVER_LIST, POST_KEYS, Device, clock_text, date_text,
+                     is_power_up, score_text)
 from .session import KEYS_TITLE, SPLASH_TITLE, Failure
 
 SCENARIOS = {}
@@ -725,3 +725,38 @@ def held_button_menu(s):
     d.wait_lcd("game A under way after its wait",
                lambda l: l.labels == {"game_a"} and "btn_game_a_down" not in l.pressed
                and l.items, timeout=10)
+
+
+# --- the splash window's keys ----------------------------------------------------------------
+
+@scenario
+def splash_keys(s):
+    """Enter runs Play while the driver list's drop-down is open, and Shift+1 (the digit-row key
+    1, whatever it types) runs Play like 1."""
+    d = Device(s)
+    s.write_settings({"SoundMode": 2})
+    s.launch()
+    d.wait_splash()
+    s.focus(d.splash[0])
+    before = s.shot()
+    width, height = DRIVER_LIST[2:]
+    x, y = d.splash_point(DRIVER_LIST)
+    s.click(x, y)
+    # The list opens with its chosen entry over the closed list, the others above it.
+    s.wait_changed("the open drop-down list", before,
+                   (x - width // 2, y - height // 2 - 40, width, 40))
+    s.keep(s.last_shot, "drop-down-open")
+    s.key("Return")
+    d.wait_main(fullscreen=True)
+    d.wait_lcd("the power-up pattern after Enter on the open list", is_power_up)
+    d.press("Escape")
+    expect(s.wait_exit(5) == 0, "Escape did not end the program")
+
+    s.write_settings({"SoundMode": -1})
+    s.launch()
+    d.wait_splash()
+    d.choose_driver(2)
+    s.key("shift+1")
+    d.wait_main(fullscreen=True)
+    d.wait_lcd("the power-up pattern after Shift+1", is_power_up)
+    expect_settings(s, {"SoundMode": "2", "SplashScreen": "1"})
