@@ -1,5 +1,7 @@
 #include "display/game_menu_overlay.h"
 
+#include "display/font_cell.h"
+
 #include <QEnterEvent>
 #include <QMouseEvent>
 
@@ -24,9 +26,8 @@ GameMenuRow::GameMenuRow(QAction* item, QWidget* window, int row)
     setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
     if (m_item) {
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(16);
-        setFont(font);
+        // Arial in a 16-pixel cell, as the menu's rows are measured.
+        setFont(fontWithCellHeight(QStringLiteral("Arial"), 16));
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, Qt::white);
         palette.setColor(QPalette::Window, Qt::black);
@@ -34,6 +35,9 @@ GameMenuRow::GameMenuRow(QAction* item, QWidget* window, int row)
         setText(rowText(m_item));
         setCursor(Qt::PointingHandCursor);
         setEnabled(m_item->isEnabled());
+    } else {
+        // Set here, or a separator shows whatever cursor the window under it last had.
+        setCursor(Qt::ArrowCursor);
     }
 }
 

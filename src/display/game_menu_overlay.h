@@ -19,7 +19,8 @@ inline constexpr int kGameMenuRows = 13;
 inline constexpr int kGameMenuRowHeight = 32;
 inline constexpr int kGameMenuWidth = 256;
 
-// One row: white Arial 16 px text on a transparent background that turns black under the pointer.
+// One row: white Arial text in a 16-pixel cell on a transparent background that turns black under
+// the pointer.
 class GameMenuRow final : public QLabel {
     Q_OBJECT
   public:

@@ -26,8 +26,6 @@ constexpr int kTextPixels = 11;
 constexpr int kLinkPixels = 12;
 constexpr int kLinkWidth = 168;
 constexpr int kLinkHeight = 15;
-// A link too long for its place may reach this close to the window's right edge.
-constexpr int kRightMargin = 4;
 
 const QColor kBackground(8, 41, 82);
 const QColor kLinkColour(255, 255, 0);
@@ -132,18 +130,10 @@ void TAboutForm::buildLabels() {
             const bool website = QLatin1String(row.valueName) == QLatin1String("la_website_2");
             value = new LinkLabel(
                 text, this, [this, website] { website ? la_website_2Click() : la_email_2Click(); });
-            // Our mail address is longer than the place such a link has: it may reach almost to
-            // the window's edge, and a smaller size is taken only if even that is not enough.
-            const int widest = kClientWidth - kRightMargin - kValueLeft;
             QFont font = textFont(kLinkPixels, true);
             font.setUnderline(true);
-            while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(text) > widest) {
-                font.setPixelSize(font.pixelSize() - 1);
-            }
-            const int needed = QFontMetrics(font).horizontalAdvance(text);
             value->setFont(font);
-            value->setGeometry(kValueLeft, top, std::max(kLinkWidth, std::min(needed, widest)),
-                               kLinkHeight);
+            value->setGeometry(kValueLeft, top, kLinkWidth, kLinkHeight);
             QPalette colours = value->palette();
             colours.setColor(QPalette::WindowText, kLinkColour);
             value->setPalette(colours);

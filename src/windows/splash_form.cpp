@@ -17,8 +17,6 @@
 #include <QScreen>
 #include <QUrl>
 
-#include <algorithm>
-
 namespace mr {
 
 namespace {
@@ -108,13 +106,11 @@ void TSplashForm::buildControls() {
         link->setPalette(linkPalette);
         link->setAttribute(Qt::WA_TranslucentBackground);
         link->setCursor(Qt::PointingHandCursor);
-        // Like an auto-sized label: never narrower than its place, wide enough for its text.
-        link->resize(std::max(place.width(), link->sizeHint().width()), place.height());
         return link;
     };
     la_email_2 = makeLink("la_email_2", {174, 282, 168, 15}, links::kMailAddress);
     la_email_2->setOnClick([this] { la_email_2Click(); });
-    la_website_2 = makeLink("la_website_2", {174, 259, 168, 15}, links::kWebsiteShown);
+    la_website_2 = makeLink("la_website_2", {174, 259, 168, 15}, links::kSimulatorPageShown);
     la_website_2->setOnClick([this] { la_website_2Click(); });
 
     la_sound_select =

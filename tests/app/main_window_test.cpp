@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -279,6 +280,29 @@ TEST_F(MainWindow, InGameMenuOpensThirteenRowsAndTheFullScreenSwitchClosesIt) {
     EXPECT_EQ(form->gameMenu().row(1), nullptr);
     EXPECT_EQ(form->lcd()[El::btn_game_menu_background].rect, (Rect{0, 0, 36, 32}));
     EXPECT_FALSE(form->lcd().visible(El::btn_game_menu_top));
+}
+
+// The rows' text is Arial in a 16-pixel character cell (ascent + descent); a separator row shows
+// the normal pointer, not the cursor the window under it had last.
+TEST_F(MainWindow, InGameMenuRowsTakeTheirCellAndSeparatorsTheArrow) {
+    auto form = create();
+    form->startDevice();
+    form->setCursor(Qt::PointingHandCursor);  // as over the menu symbol
+    form->btn_game_menu_topClick();
+    for (int i = 1; i <= 13; ++i) {
+        SCOPED_TRACE(i);
+        const GameMenuRow* row = form->gameMenu().row(i);
+        ASSERT_NE(row, nullptr);
+        if (row->isSeparatorRow()) {
+            EXPECT_TRUE(row->testAttribute(Qt::WA_SetCursor));
+            EXPECT_EQ(row->cursor().shape(), Qt::ArrowCursor);
+            continue;
+        }
+        const QFontMetrics metrics(row->font());
+        EXPECT_EQ(row->font().family(), QStringLiteral("Arial"));
+        EXPECT_EQ(metrics.ascent() + metrics.descent(), 16);
+        EXPECT_EQ(row->cursor().shape(), Qt::PointingHandCursor);
+    }
 }
 
 TEST_F(MainWindow, ContextMenuPopupClosesTheInGameMenu) {

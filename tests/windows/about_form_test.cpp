@@ -122,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"la_job_2", nullptr, 212, 80, 133, 11, true, false, false},
         LabelCase{"la_hobby_2", nullptr, 212, 104, 93, 11, true, true, false},
         LabelCase{"la_website_2", links::kWebsiteShown, 212, 128, 168, 12, true, false, true},
-        // Our address is too long for 168 px at 12 px: it takes more room and one size less.
-        LabelCase{"la_email_2", links::kMailAddress, 212, 152, 0, 11, true, false, true}),
+        LabelCase{"la_email_2", links::kMailAddress, 212, 152, 168, 12, true, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AboutWindow, LinksAreYellowWithTheHandCursorAndTextsWhite) {

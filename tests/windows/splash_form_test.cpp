@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -434,6 +435,23 @@ TEST_F(SplashTest, TheWindowCannotBeClosedAnotherWay) {
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(host.calls.empty());
+}
+
+// The two links keep their 168 x 15 places in bold 12-pixel Arial, their addresses fit them,
+// and the web link shows the address its click opens.
+TEST_F(SplashTest, LinksFitTheirPlacesAndShowWhatTheyOpen) {
+    create();
+    for (const char* name : {"la_website_2", "la_email_2"}) {
+        SCOPED_TRACE(name);
+        auto* link = control<QLabel>(name);
+        EXPECT_EQ(link->size(), QSize(168, 15));
+        EXPECT_EQ(link->font().pixelSize(), 12);
+        EXPECT_TRUE(link->font().bold());
+        EXPECT_LE(QFontMetrics(link->font()).horizontalAdvance(link->text()), 168);
+    }
+    EXPECT_EQ("https://" + control<QLabel>("la_website_2")->text().toStdString(),
+              links::kSimulatorPage);
+    EXPECT_EQ("mailto:" + control<QLabel>("la_email_2")->text().toStdString(), links::kMailto);
 }
 
 TEST_F(SplashTest, LinksOpenTheirFixedAddressesAndChangeNothing) {
