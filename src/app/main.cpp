@@ -9,6 +9,8 @@
 
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/platform_choice.h"
+#include "app/window_state.h"
 #include "input/keys_form.h"
 #include "windows/about_form.h"
 #include "windows/manual_form.h"
@@ -28,8 +30,9 @@ int main(int argc, char** argv) {
     if (commandLine.action != mr::CommandLine::Action::Run) {
         return mr::runWithoutWindow(commandLine, argc, argv);
     }
+    mr::applyPlatformChoice();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("moonrambler"));
+    mr::setApplicationIdentity(QCoreApplication::applicationDirPath());
     QApplication::setApplicationDisplayName(QString());
 
     // Ending is always queued: a request made before the event loop runs ends it at its start,
@@ -67,7 +70,7 @@ int main(int argc, char** argv) {
         splash.raise();
         splash.activateWindow();
     });
+    // The main window is first shown by the Play step: until then only the splash window is seen.
     splash.showAtStart();
-    form1.show();
     return app.exec();
 }

@@ -8,13 +8,11 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QToolTip>
 #include <QUrl>
 
 #include "display/face_view.h"
 #include "display/game_menu_overlay.h"
-#include "display/presentation.h"
 #include "display/skin_loader.h"
 #include "input/keys_form.h"
 
@@ -58,20 +56,15 @@ TForm1::TForm1(Services services, QWidget* parent)
     });
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // The see-through of the key colour is painted, for window systems where a mask is not seen.
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_monitor = m_windowState.monitor();
     FormCreate();
 }
 
 TForm1::~TForm1() = default;
 
-QSize TForm1::screenSize() const {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize(1024, 768);
-}
-
-void TForm1::moveOutOfSight() {
-    const QSize screen = screenSize();
-    move(-screen.width(), -screen.height());
-}
+void TForm1::moveOutOfSight() { move(-m_monitor.width(), -m_monitor.height()); }
 
 void TForm1::FormCreate() {
     setWindowTitle(kTitle);
@@ -93,7 +86,7 @@ void TForm1::FormCreate() {
 
 void TForm1::Gfx_Load_Skin() {
     const SkinOutcome outcome = mr::Gfx_Load_Skin(
-        m_lcd, SkinRequest{m_folders.configPath(), FullscreenMode, screenSize(), m_folders});
+        m_lcd, SkinRequest{m_folders.configPath(), FullscreenMode, m_monitor.size(), m_folders});
     for (const QString& message : outcome.messages) {
         m_services.showError(message);
     }
@@ -111,9 +104,11 @@ void TForm1::Gfx_Load_Skin() {
 
 void TForm1::updateWindowMask() { m_faceView->setColorKey(m_colorKeyOn, m_colorKey); }
 
-void TForm1::centreOnScreen() { move(centredTopLeft(screenSize(), size())); }
+void TForm1::centreOnScreen() { m_windowState.present(FullscreenMode, m_monitor); }
 
 void TForm1::startDevice() {
+    // The splash window has been in front all along; once Play has run nothing brings it back.
+    SplashPending = false;
     centreOnScreen();
     m_device.DeviceMode = 0;
     m_device.Gam_Set_Mode();
@@ -127,7 +122,13 @@ void TForm1::pm_10_fullscreenClick() {
         Vid_Display_Game_Menu(MenuOpen);
     }
     m_settings->writeBool("FullscreenMode", FullscreenMode);
-    moveOutOfSight();
+    // A shown window is rebuilt where it is, in one event, so nothing of it is seen half-built;
+    // moving it away first would only let a window manager clamp it or change its monitor.
+    if (m_windowState.shown()) {
+        m_monitor = m_windowState.monitor();
+    } else {
+        moveOutOfSight();
+    }
     Gfx_Load_Skin();
     centreOnScreen();
 }
@@ -170,6 +171,9 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (startsDrag(element) && !FullscreenMode && event->button() == Qt::LeftButton) {
+        if (m_windowState.startSystemMove()) {
+            return;
+        }
         const auto& rect = m_lcd[element].rect;
         m_dragging = true;
         m_dragElement = element;

@@ -13,6 +13,7 @@
 #include "app/qt_timer_driver.h"
 #include "app/settings_file.h"
 #include "app/system_seams.h"
+#include "app/window_state.h"
 #include "core/device.h"
 #include "app/context_menu.h"
 #include "display/lcd/lcd_model.h"
@@ -73,8 +74,11 @@ class TForm1 final : public QWidget, public SplashHost {
     void startDevice() override;
     void clearSplashPending() override { SplashPending = false; }
     void endApplication() override;
-    // Centres the window on the screen by (screen - window) div 2.
+    // Centres the window on its monitor by (monitor - window) div 2, or covers the monitor in
+    // full screen; the first call shows the window.
     void centreOnScreen();
+    // The monitor rectangle (with its position) that the presentation is built for.
+    QRect monitor() const { return m_monitor; }
     void pm_10_fullscreenClick();
     // Runs the skin loader and applies what it asks of the window.
     void Gfx_Load_Skin();
@@ -123,7 +127,6 @@ class TForm1 final : public QWidget, public SplashHost {
     void FormCreate();
     void FormActivate();
     void FormClose();
-    QSize screenSize() const;
     void moveOutOfSight();
     void updateWindowMask();
     MenuCommands menuCommands();
@@ -165,6 +168,8 @@ class TForm1 final : public QWidget, public SplashHost {
     // The close steps have run and the end of the program is requested.
     bool m_closed = false;
 
+    WindowState m_windowState{*this};
+    QRect m_monitor;
     bool m_colorKeyOn = false;
     QColor m_colorKey;
     // Dragging the window by the face.

@@ -17,10 +17,16 @@ namespace mr {
 void paintFace(QPainter& painter, const LcdModel& lcd, const QColor& windowColor,
                const QRect& area);
 
-// Paints each rectangle of region off screen first and hands it to the mask, then onto painter:
-// the window's shape follows exactly what was drawn. True when the shape changed.
+// Paints each rectangle of region off screen first and hands it to the mask, then onto painter
+// with every pixel in the key colour fully transparent: the window's shape follows exactly what
+// was drawn, and where a shape is not seen (Wayland, or XWayland's compositing) the translucent
+// window shows the desktop there all the same. True when the shape changed.
 bool paintFaceMasked(QPainter& painter, const LcdModel& lcd, const QColor& windowColor,
                      const QRegion& region, WindowMask& mask);
+
+// Makes every opaque pixel in exactly the key colour fully transparent (an image without alpha
+// gains it).
+void clearKeyColour(QImage& image, const QColor& key);
 
 // One whole frame of the given size.
 QImage renderFace(const LcdModel& lcd, QSize size, const QColor& windowColor);

@@ -1,0 +1,49 @@
+#pragma once
+// How the main window meets the window system: the program's identity there (application id,
+// icon), its first showing at Play and not before, full screen through the window manager's or
+// the compositor's own state on the monitor the window is on, and, where a window cannot place
+// itself (native Wayland), centring left to the compositor and drags handed to it.
+
+#include <QIcon>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+namespace mr {
+
+// The desktop entry's name and StartupWMClass; the X11 WM_CLASS class and the Wayland app id.
+inline constexpr char kApplicationId[] = "org.example.moonrambler";
+
+// Our icon at the sizes the build draws into the program folder, else the installed theme's.
+QIcon programIcon(const QString& programFolder);
+
+// Application name, desktop file name and window icon; call before any window is created.
+void setApplicationIdentity(const QString& programFolder);
+
+class WindowState {
+  public:
+    explicit WindowState(QWidget& window) : m_window(window) {}
+
+    // True where windows are placed by the compositor, not by themselves.
+    static bool compositorPlaces();
+
+    // The monitor the window is on; before its first showing, the monitor the program starts on.
+    QRect monitor();
+
+    // Puts the window in its presentation on that monitor and shows it (the first call is the
+    // first showing): full screen covers the monitor through the window system's full-screen
+    // state; windowed, the window is centred on the monitor, where the program may place it.
+    void present(bool fullscreen, const QRect& monitor);
+    bool shown() const { return m_shown; }
+
+    // A drag by the face: where the compositor moves windows, asks it to and returns true; false
+    // where the program moves the window itself.
+    bool startSystemMove();
+
+  private:
+    QWidget& m_window;
+    QRect m_startMonitor;
+    bool m_shown = false;
+};
+
+}  // namespace mr
