@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include "app/main_window.h"
 #include "core/virtual_clock.h"
@@ -97,6 +98,30 @@ TEST_F(MainWindow, StartingTheDeviceCentresItAndLightsEverySegment) {
     EXPECT_EQ(form->pos(), QPoint((screen.width() - 558) / 2, (screen.height() - 370) / 2));
     EXPECT_TRUE(form->lcd().visible(El::im_panel_game_a));
     EXPECT_TRUE(form->lcd().visible(El::im_panel_miss_10));
+}
+
+TEST_F(MainWindow, NotShownBeforeThePlayStepThenShownOnItsMonitor) {
+    storeSetting("FullscreenMode", "0");
+    auto form = create();
+    // Under a window manager a window out of sight still has a task bar entry, so until Play it
+    // is not shown at all; only the splash window is seen.
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->monitor(), QGuiApplication::primaryScreen()->geometry());
+    form->startDevice();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->SplashPending);
+    EXPECT_FALSE(form->isFullScreen());
+    EXPECT_TRUE(form->testAttribute(Qt::WA_TranslucentBackground));
+}
+
+TEST_F(MainWindow, FullScreenIsTheWindowSystemsState) {
+    auto form = create();
+    form->startDevice();
+    EXPECT_TRUE(form->isFullScreen());
+    form->pm_10_fullscreenClick();
+    EXPECT_FALSE(form->windowHandle()->windowStates() & Qt::WindowFullScreen);
+    form->pm_10_fullscreenClick();
+    EXPECT_TRUE(form->windowHandle()->windowStates() & Qt::WindowFullScreen);
 }
 
 TEST_F(MainWindow, FullScreenSwitchStoresTheFlagAndCoversTheScreen) {

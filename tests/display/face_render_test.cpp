@@ -295,5 +295,71 @@ TEST_F(FaceRenderTest, HugeElementsPaintWithoutTrouble) {
     EXPECT_PIXEL(image, 5, 5, kGray);
 }
 
+TEST_F(FaceRenderTest, SeeThroughPaintingLeavesTheKeyColourFullyTransparent) {
+    // A figure of the key colour's neighbour, and one pixel of the face in the key colour itself.
+    QImage face = test::solidImage(40, 20, QColor(kGray), QImage::Format_ARGB32);
+    face.setPixelColor(10, 10, kMagenta);
+    place(El::im_background, face, PictureKind::Png, {0, 0, 40, 20});
+    place(El::im_item_11, test::solidImage(4, 4, QColor(254, 0, 255)), PictureKind::Png,
+          {20, 5, 4, 4});
+    QImage canvas(50, 30, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(qRgba(1, 2, 3, 200));  // what was there before must not show through
+    {
+        QPainter painter(&canvas);
+        paintFaceSeeThrough(painter, lcd, kMagenta, QRect(0, 0, 50, 25), kMagenta);
+    }
+    struct Case {
+        const char* what;
+        QPoint at;
+        QRgb argb;
+    };
+    const Case cases[] = {
+        {"face", {5, 5}, kGray | 0xff000000u},
+        {"a key-coloured pixel of the face", {10, 10}, 0},
+        {"nothing covers: the window colour", {45, 5}, 0},
+        {"below the face", {5, 22}, 0},
+        {"near the key but not it", {21, 6}, qRgb(254, 0, 255)},
+        {"outside the painted area keeps its pixel", {5, 27}, qRgba(1, 2, 3, 200)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(canvas.pixel(c.at), c.argb)
+            << c.what << ": " << test::describe(canvas.pixel(c.at));
+    }
+}
+
+TEST(ClearKeyColour, OnlyOpaquePixelsOfExactlyTheKey) {
+    QImage image(4, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgb(255, 0, 255));
+    image.setPixel(1, 0, qRgba(255, 0, 255, 128));
+    image.setPixel(2, 0, qRgb(255, 1, 255));
+    image.setPixel(3, 0, qRgb(0, 0, 0));
+    clearKeyColour(image, QColor(255, 0, 255));
+    EXPECT_EQ(image.pixel(0, 0), 0u);
+    EXPECT_EQ(image.pixel(1, 0), qRgba(255, 0, 255, 128));
+    EXPECT_EQ(image.pixel(2, 0), qRgb(255, 1, 255));
+    EXPECT_EQ(image.pixel(3, 0), qRgb(0, 0, 0));
+    // An image without alpha gains it.
+    QImage rgb(2, 1, QImage::Format_RGB32);
+    rgb.fill(qRgb(255, 0, 255));
+    clearKeyColour(rgb, QColor(255, 0, 255));
+    EXPECT_TRUE(rgb.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(rgb.pixel(0, 0)), 0);
+}
+
+TEST_F(FaceRenderTest, AViewWithASeeThroughKeyPaintsItTransparent) {
+    FaceView view(lcd);
+    view.resize(50, 30);
+    view.setWindowColor(kMagenta);
+    view.setSeeThroughKey(kMagenta);
+    QImage canvas(50, 30, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    view.render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(qAlpha(canvas.pixel(45, 5)), 0);
+    EXPECT_EQ(canvas.pixel(5, 5), kGray | 0xff000000u);
+    view.setSeeThroughKey(std::nullopt);
+    view.render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(canvas.pixel(45, 5), kMagenta.rgb());
+}
+
 }  // namespace
 }  // namespace mr
