@@ -20,7 +20,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from mr_e2e.scenarios import SCENARIOS  # noqa: E402
 import mr_e2e.sound_server  # noqa: E402,F401  (registers its scenario)
-from mr_e2e.session import Failure, Session  # noqa: E402
+from mr_e2e.session import Failure, Session, Skip  # noqa: E402
+
+
+# What CTest takes for a skipped test (SKIP_RETURN_CODE).
+SKIPPED = 77
 
 
 def main():
@@ -43,11 +47,17 @@ def main():
 
     shutil.rmtree(args.out, ignore_errors=True)
     os.makedirs(args.out)
-    session = Session(args.dist, args.out, program=args.program, cwd=args.cwd)
+    screen = getattr(SCENARIOS[args.scenario], "screen", (1280, 800))
+    session = Session(args.dist, args.out, screen=screen, program=args.program, cwd=args.cwd)
     started = time.monotonic()
     try:
         session.start_x()
         SCENARIOS[args.scenario](session)
+    except Skip as skip:
+        session.close()
+        session.clean()
+        print(f"skipped {args.scenario}: {skip}")
+        return SKIPPED
     except Failure as failure:
         _keep_last(session)
         print(f"FAILED {args.scenario}: {failure}")

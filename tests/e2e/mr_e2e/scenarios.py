@@ -760,3 +760,7 @@ def splash_keys(s):
     d.wait_main(fullscreen=True)
     d.wait_lcd("the power-up pattern after Shift+1", is_power_up)
     expect_settings(s, {"SoundMode": "2", "SplashScreen": "1"})
+
+
+# The desktops users run (window managers, monitors, Wayland) register their scenarios here too.
+from . import desktops  # noqa: E402,F401

@@ -22,6 +22,10 @@ class Failure(Exception):
     """A check of the scenario failed; the message says what was expected and what was seen."""
 
 
+class Skip(Exception):
+    """The machine lacks something the scenario needs; the message says what."""
+
+
 class Session:
     def __init__(self, dist, folder, display=None, screen=(1280, 800), program=None, cwd=None):
         self.dist = os.path.abspath(dist)
@@ -64,6 +68,15 @@ class Session:
 
     def close(self):
         self.stop_app()
+        # Servers the scenario started on this X server (a window manager, a compositor).
+        for helper in reversed(getattr(self, "helpers", [])):
+            if helper.poll() is None:
+                helper.terminate()
+                try:
+                    helper.wait(5)
+                except subprocess.TimeoutExpired:
+                    helper.kill()
+                    helper.wait()
         if self.xvfb is not None:
             self.xvfb.terminate()
             try:
@@ -105,7 +118,11 @@ class Session:
         self.audio_path = os.path.join(self.folder, f"audio-run{self.runs}.raw")
         env = dict(self.env, XDG_CONFIG_HOME=self.config_home, SDL_AUDIODRIVER="disk",
                    SDL_DISKAUDIOFILE=self.audio_path, XDG_RUNTIME_DIR=self._runtime_dir())
-        env.update(extra_env or {})
+        for name, value in (extra_env or {}).items():
+            if value is None:
+                env.pop(name, None)  # as a session without it would start the program
+            else:
+                env[name] = value
         log = open(os.path.join(self.folder, f"program-run{self.runs}.log"), "w")
         self.app_started = time.monotonic()
         self.app = subprocess.Popen([self.program], cwd=self.cwd, env=env, stdout=log,
