@@ -295,18 +295,20 @@ TEST_F(FaceRenderTest, HugeElementsPaintWithoutTrouble) {
     EXPECT_PIXEL(image, 5, 5, kGray);
 }
 
-TEST_F(FaceRenderTest, SeeThroughPaintingLeavesTheKeyColourFullyTransparent) {
+TEST_F(FaceRenderTest, MaskedPaintingLeavesTheKeyColourFullyTransparent) {
     // A figure of the key colour's neighbour, and one pixel of the face in the key colour itself.
     QImage face = test::solidImage(40, 20, QColor(kGray), QImage::Format_ARGB32);
     face.setPixelColor(10, 10, kMagenta);
     place(El::im_background, face, PictureKind::Png, {0, 0, 40, 20});
     place(El::im_item_11, test::solidImage(4, 4, QColor(254, 0, 255)), PictureKind::Png,
           {20, 5, 4, 4});
+    WindowMask mask;
+    mask.reset(frame(), kMagenta.rgb());
     QImage canvas(50, 30, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(qRgba(1, 2, 3, 200));  // what was there before must not show through
     {
         QPainter painter(&canvas);
-        paintFaceSeeThrough(painter, lcd, kMagenta, QRect(0, 0, 50, 25), kMagenta);
+        paintFaceMasked(painter, lcd, kMagenta, QRegion(0, 0, 50, 25), mask);
     }
     struct Case {
         const char* what;
@@ -325,6 +327,7 @@ TEST_F(FaceRenderTest, SeeThroughPaintingLeavesTheKeyColourFullyTransparent) {
         EXPECT_EQ(canvas.pixel(c.at), c.argb)
             << c.what << ": " << test::describe(canvas.pixel(c.at));
     }
+    EXPECT_FALSE(mask.shown().contains(QPoint(10, 10)));
 }
 
 TEST(ClearKeyColour, OnlyOpaquePixelsOfExactlyTheKey) {
@@ -344,21 +347,6 @@ TEST(ClearKeyColour, OnlyOpaquePixelsOfExactlyTheKey) {
     clearKeyColour(rgb, QColor(255, 0, 255));
     EXPECT_TRUE(rgb.hasAlphaChannel());
     EXPECT_EQ(qAlpha(rgb.pixel(0, 0)), 0);
-}
-
-TEST_F(FaceRenderTest, AViewWithASeeThroughKeyPaintsItTransparent) {
-    FaceView view(lcd);
-    view.resize(50, 30);
-    view.setWindowColor(kMagenta);
-    view.setSeeThroughKey(kMagenta);
-    QImage canvas(50, 30, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    view.render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
-    EXPECT_EQ(qAlpha(canvas.pixel(45, 5)), 0);
-    EXPECT_EQ(canvas.pixel(5, 5), kGray | 0xff000000u);
-    view.setSeeThroughKey(std::nullopt);
-    view.render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
-    EXPECT_EQ(canvas.pixel(45, 5), kMagenta.rgb());
 }
 
 }  // namespace

@@ -552,15 +552,19 @@ def _main_window_id(s):
 
 @scenario
 def close_before_play(s):
-    """A close request to the main window while the splash window is still up (before Play)
-    ends the program: the splash window does not keep it alive, and no sound is started."""
+    """Before Play the main window is not created on the screen at all (under a window manager
+    a window out of sight still has a task bar entry), so there is no main window a close
+    request could reach; the splash window alone is up, and Escape ends the program without
+    starting sound."""
     d = Device(s)
     s.launch()
     d.wait_splash()
     d.choose_driver(0)
-    _send_close(s, _main_window_id(s))
+    expect(s.window("Moon Rambler", visible=False) is None,
+           "a main window exists before Play")
+    s.key("Escape")
     code = s.wait_exit(5)
-    expect(code == 0, f"exit code {code} after the close request")
+    expect(code == 0, f"exit code {code} after Escape")
     expect_settings(s, DEFAULT_KEYS, absent=("SoundMode", "SplashScreen"))
 
 
