@@ -14,6 +14,7 @@
 #include "display/face_view.h"
 #include "display/game_menu_overlay.h"
 #include "display/skin_loader.h"
+#include "display/zoom.h"
 #include "input/keys_form.h"
 
 namespace mr {
@@ -50,6 +51,8 @@ TForm1::TForm1(Services services, QWidget* parent)
     m_faceView = new FaceView(m_lcd, this);
     m_faceView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_menu = std::make_unique<ContextMenu>(this, menuCommands());
+    m_zoom = std::make_unique<WindowZoom>(*this, *m_faceView, m_lcd, *m_settings, *m_menu,
+                                          [this] { return availableSizeOn(m_monitor); });
     m_gameMenu = new GameMenuOverlay(this, m_lcd, m_menu->items(), [this] {
         MenuOpen = false;
         Vid_Display_Game_Menu(MenuOpen);
@@ -71,6 +74,7 @@ void TForm1::FormCreate() {
     moveOutOfSight();
     FullscreenMode = m_settings->readBool("FullscreenMode", true);
     m_menu->pm_10_fullscreen()->setChecked(FullscreenMode);
+    m_zoom->readSetting();
     Gfx_Load_Skin();
     MenuOpen = false;
     m_keys.setHintObserver([this](const ButtonHintList&) { QToolTip::hideText(); });
@@ -85,8 +89,9 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Gfx_Load_Skin() {
-    const SkinOutcome outcome = mr::Gfx_Load_Skin(
-        m_lcd, SkinRequest{m_folders.configPath(), FullscreenMode, m_monitor.size(), m_folders});
+    SkinRequest request{m_folders.configPath(), FullscreenMode, m_monitor.size(), m_folders};
+    request.zoom = m_zoom->setting();
+    const SkinOutcome outcome = mr::Gfx_Load_Skin(m_lcd, request);
     for (const QString& message : outcome.messages) {
         m_services.showError(message);
     }
@@ -97,8 +102,7 @@ void TForm1::Gfx_Load_Skin() {
     m_colorKeyOn = outcome.colorKeyOn;
     m_colorKey = outcome.colorKey;
     m_faceView->setWindowColor(outcome.windowColor);
-    setFixedSize(outcome.clientSize);
-    m_faceView->setGeometry(QRect(QPoint(0, 0), outcome.clientSize));
+    m_zoom->applySkin(outcome, FullscreenMode);
     updateWindowMask();
 }
 
@@ -134,18 +138,11 @@ void TForm1::pm_10_fullscreenClick() {
 }
 
 bool TForm1::elementAt(const LcdModel& lcd, QPoint point, El& element) {
-    for (std::size_t i = kElementCount; i-- > 0;) {
-        const auto& e = lcd[static_cast<El>(i)];
-        if (!e.visible || e.rect.isEmpty()) {
-            continue;
-        }
-        if (point.x() >= e.rect.left && point.x() < e.rect.left + e.rect.width &&
-            point.y() >= e.rect.top && point.y() < e.rect.top + e.rect.height) {
-            element = static_cast<El>(i);
-            return true;
-        }
-    }
-    return false;
+    return mr::elementAt(lcd, FaceScale(), point, element);
+}
+
+bool TForm1::elementUnder(QPointF point, El& element) const {
+    return mr::elementAt(m_lcd, m_faceView->scale(), point, element);
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {
@@ -160,7 +157,7 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
         return;
     }
     El element{};
-    if (!elementAt(m_lcd, event->position().toPoint(), element)) {
+    if (!elementUnder(event->position(), element)) {
         return;
     }
     if (m_mouse.mouseDown(element, event->button())) {
@@ -196,8 +193,7 @@ void TForm1::mouseReleaseEvent(QMouseEvent* event) {
     if (m_menuSymbolPressed && event->button() == Qt::LeftButton) {
         m_menuSymbolPressed = false;
         El element{};
-        if (elementAt(m_lcd, event->position().toPoint(), element) &&
-            element == El::btn_game_menu_top) {
+        if (elementUnder(event->position(), element) && element == El::btn_game_menu_top) {
             btn_game_menu_topClick();
         }
     }
@@ -209,7 +205,7 @@ void TForm1::mouseReleaseEvent(QMouseEvent* event) {
 void TForm1::updateCursor(QPoint point) {
     El element{};
     Qt::CursorShape shape = Qt::ArrowCursor;
-    if (elementAt(m_lcd, point, element)) {
+    if (elementUnder(point, element)) {
         shape = element == El::btn_game_menu_top ? Qt::PointingHandCursor : hotspotCursor(element);
     }
     if (cursor().shape() != shape) {
@@ -224,6 +220,12 @@ void TForm1::keyReleaseEvent(QKeyEvent* event) { handleKey(event); }
 void TForm1::handleKey(QKeyEvent* event) {
     // Shortcuts act on their press; a release goes on to the reader, which pairs it with
     // whatever press it had.
+    if (std::optional<SizeStep> step; m_sizeKeys.take(*event, step)) {
+        if (step) {
+            m_zoom->step(*step);
+        }
+        return;
+    }
     if (event->type() == QEvent::KeyPress && isMenuShortcut(*event)) {
         m_menu->runShortcut(event->key());
         return;
@@ -252,7 +254,7 @@ bool TForm1::event(QEvent* event) {
         const auto* help = static_cast<QHelpEvent*>(event);
         El element{};
         const ButtonHint* hint = nullptr;
-        if (elementAt(m_lcd, help->pos(), element)) {
+        if (elementUnder(help->pos(), element)) {
             for (const ButtonHint& h : m_keys.hints()) {
                 if (h.hotspot == element) {
                     hint = &h;

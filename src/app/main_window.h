@@ -16,12 +16,14 @@
 #include "app/window_state.h"
 #include "core/device.h"
 #include "app/context_menu.h"
+#include "app/window_zoom.h"
 #include "display/lcd/lcd_model.h"
 #include "display/skin_folders.h"
 #include "input/hotspot_mouse.h"
 #include "input/key_bindings.h"
 #include "input/key_codes.h"
 #include "input/keyboard_input.h"
+#include "input/size_keys.h"
 #include "sound/sdl_sound_library.h"
 #include "sound/sound_output.h"
 #include "windows/splash_host.h"
@@ -91,6 +93,7 @@ class TForm1 final : public QWidget, public SplashHost {
     KeyConfig& keys() { return m_keys; }
     KeyboardInput& keyboard() { return m_keyboard; }
     ContextMenu& contextMenu() { return *m_menu; }
+    WindowZoom& zoom() { return *m_zoom; }
 
     // The right-click menu is about to open.
     void pm_0_menuPopup();
@@ -127,6 +130,8 @@ class TForm1 final : public QWidget, public SplashHost {
     void FormCreate();
     void FormActivate();
     void FormClose();
+    // The element under a point of the window, as the face is drawn now.
+    bool elementUnder(QPointF point, El& element) const;
     void moveOutOfSight();
     void updateWindowMask();
     MenuCommands menuCommands();
@@ -162,6 +167,8 @@ class TForm1 final : public QWidget, public SplashHost {
     HotspotMouse m_mouse{m_device};
     FaceView* m_faceView = nullptr;
     std::unique_ptr<ContextMenu> m_menu;
+    std::unique_ptr<WindowZoom> m_zoom;
+    SizeKeys m_sizeKeys;
     GameMenuOverlay* m_gameMenu = nullptr;
     bool m_menuSymbolPressed = false;
     SideWindows m_side;

@@ -1,70 +1,151 @@
 #include "display/face_painter.h"
 
+#include <cmath>
+
 #include "display/qt_picture.h"
 
 namespace mr {
 
 namespace {
 
-QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
+bool isWhole(double ratio) { return std::abs(ratio - std::round(ratio)) < 1e-9; }
 
-void paintElement(QPainter& painter, const ImageElement& element, const QRect& area) {
+void paintElement(QPainter& painter, const FaceScale& scale, El e, const ImageElement& element,
+                  const QRect& area) {
     const QtPicture* picture = qtPicture(element.picture);
     if (!element.visible || !picture || element.rect.isEmpty()) {
         return;
     }
-    const QRect box = toQRect(element.rect);
+    const QRect box = scale.toWindow(e, element.rect);
     const QRect visible = box & area;
     if (visible.isEmpty()) {
         return;
     }
-    const QImage& image = picture->imageFor(element.transparent);
+    const double pictureScale = scale.pictureScale(e);
+    const QtPicture::Pixels pixels = picture->pixelsFor(element.transparent, pictureScale);
+    const QImage& image = pixels.image;
     painter.setClipRect(visible);
+    if (pictureScale == 1.0) {
+        switch (element.fit) {
+            case PictureFit::TopLeft:
+                painter.drawImage(box.topLeft(), image);
+                break;
+            case PictureFit::Center:
+                painter.drawImage(QPoint(box.left() + (box.width() - image.width()) / 2,
+                                         box.top() + (box.height() - image.height()) / 2),
+                                  image);
+                break;
+            case PictureFit::Stretch:
+                painter.drawImage(box, image);
+                break;
+        }
+        return;
+    }
+    // The picture's own size at the zoom, in logical pixels, whichever variant fills it.
+    const int zoom = growsWithFace(e) ? scale.zoom() : 1;
+    const QSize own(picture->width() * zoom, picture->height() * zoom);
+    QRect target;
     switch (element.fit) {
         case PictureFit::TopLeft:
-            painter.drawImage(box.topLeft(), image);
+            target = QRect(box.topLeft(), own);
             break;
         case PictureFit::Center:
-            painter.drawImage(QPoint(box.left() + (box.width() - image.width()) / 2,
-                                     box.top() + (box.height() - image.height()) / 2),
-                              image);
+            target = QRect(QPoint(box.left() + (box.width() - own.width()) / 2,
+                                  box.top() + (box.height() - own.height()) / 2),
+                           own);
             break;
         case PictureFit::Stretch:
-            painter.drawImage(box, image);
+            target = box;
             break;
     }
+    // Crisp blocks at whole ratios (an LCD seen close), smooth in between.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !isWhole(pictureScale / pixels.scale));
+    painter.drawImage(QRectF(target), image, QRectF(image.rect()));
 }
 
 }  // namespace
 
-void paintFace(QPainter& painter, const LcdModel& lcd, const QColor& windowColor,
-               const QRect& area) {
+void paintFace(QPainter& painter, const LcdModel& lcd, const FaceScale& scale,
+               const QColor& windowColor, const QRect& area) {
     painter.save();
     painter.setClipRect(area);
     painter.fillRect(area, windowColor);
     for (std::size_t i = 0; i < kElementCount; ++i) {
-        paintElement(painter, lcd[static_cast<El>(i)], area);
+        const auto e = static_cast<El>(i);
+        paintElement(painter, scale, e, lcd[e], area);
     }
     painter.restore();
 }
 
-bool paintFaceMasked(QPainter& painter, const LcdModel& lcd, const QColor& windowColor,
-                     const QRegion& region, WindowMask& mask) {
+QRect devicePixels(const QRect& logical, double devicePixelRatio) {
+    if (devicePixelRatio == 1.0) {
+        return logical;
+    }
+    return QRectF(logical.x() * devicePixelRatio, logical.y() * devicePixelRatio,
+                  logical.width() * devicePixelRatio, logical.height() * devicePixelRatio)
+        .toAlignedRect();
+}
+
+namespace {
+
+// A frame part for a window whose key colour is see-through. At the normal scale it is painted
+// as anywhere else. Scaled, the pictures' edges are smoothed or blocky against nothing rather than
+// against the key colour: the part is painted over transparency, and each pixel then shows its
+// own colour where it is at least half covered and the key colour where it is not, so that no
+// pixel half in the key colour stands along the see-through edge.
+QImage keyedPart(const LcdModel& lcd, const FaceScale& scale, const QColor& key,
+                 const QRect& device) {
+    const double dpr = scale.devicePixelRatio();
+    const bool plain = scale.zoom() == 1 && dpr == 1.0;
+    QImage part(device.size(), plain ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    if (part.isNull()) {
+        return part;
+    }
+    part.setDevicePixelRatio(dpr);
+    if (!plain) {
+        part.fill(Qt::transparent);
+    }
+    const QPointF origin = QPointF(device.topLeft()) / dpr;
+    {
+        QPainter painter(&part);
+        painter.translate(-origin);
+        const QRect area = QRectF(origin, QSizeF(device.size()) / dpr).toAlignedRect();
+        paintFace(painter, lcd, scale, plain ? key : QColor(Qt::transparent), area);
+    }
+    if (plain) {
+        return part;
+    }
+    const QRgb keyPixel = key.rgb() | 0xff000000;
+    for (int y = 0; y < part.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
+        for (int x = 0; x < part.width(); ++x) {
+            const QRgb p = line[x];
+            const int alpha = qAlpha(p);
+            line[x] = alpha >= 128 ? (qUnpremultiply(p) | 0xff000000) : keyPixel;
+        }
+    }
+    part.reinterpretAsFormat(QImage::Format_RGB32);
+    return part;
+}
+
+}  // namespace
+
+bool paintFaceMasked(QPainter& painter, const LcdModel& lcd, const FaceScale& scale,
+                     const QColor& windowColor, const QRegion& region, WindowMask& mask) {
+    const double dpr = scale.devicePixelRatio();
     bool changed = false;
     for (const QRect& r : region) {
-        QImage part(r.size(), QImage::Format_RGB32);
+        const QRect device = devicePixels(r, dpr);
+        QImage part = keyedPart(lcd, scale, windowColor, device);
         if (part.isNull()) {
             continue;
         }
-        QPainter partPainter(&part);
-        partPainter.translate(-r.topLeft());
-        paintFace(partPainter, lcd, windowColor, r);
-        partPainter.end();
-        changed |= mask.update(part, r.topLeft());
+        // Each part lands on exactly the device pixels it was drawn for.
+        changed |= mask.update(part, device.topLeft());
         clearKeyColour(part, QColor::fromRgb(mask.key()));
         painter.save();
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(r.topLeft(), part);
+        painter.drawImage(QPointF(device.topLeft()) / dpr, part);
         painter.restore();
     }
     return changed;
@@ -87,14 +168,30 @@ void clearKeyColour(QImage& image, const QColor& key) {
     }
 }
 
-QImage renderFace(const LcdModel& lcd, QSize size, const QColor& windowColor) {
-    QImage frame(size, QImage::Format_RGB32);
+QImage renderFace(const LcdModel& lcd, const FaceScale& scale, QSize size,
+                  const QColor& windowColor, bool keyed) {
+    const double dpr = scale.devicePixelRatio();
+    const QRect device = devicePixels(QRect(QPoint(0, 0), size), dpr);
+    if (keyed) {
+        return keyedPart(lcd, scale, windowColor, device);
+    }
+    QImage frame(device.size(), QImage::Format_RGB32);
     if (frame.isNull()) {
         return frame;
     }
+    frame.setDevicePixelRatio(dpr);
     QPainter painter(&frame);
-    paintFace(painter, lcd, windowColor, frame.rect());
+    paintFace(painter, lcd, scale, windowColor, QRect(QPoint(0, 0), size));
     return frame;
+}
+
+void preparePictures(const LcdModel& lcd, const FaceScale& scale) {
+    for (std::size_t i = 0; i < kElementCount; ++i) {
+        const auto e = static_cast<El>(i);
+        if (const QtPicture* picture = qtPicture(lcd[e].picture)) {
+            picture->prepare(scale.pictureScale(e));
+        }
+    }
 }
 
 }  // namespace mr

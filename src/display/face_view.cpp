@@ -17,7 +17,7 @@ FaceView::FaceView(LcdModel& lcd, QWidget* parent) : QWidget(parent), m_lcd(lcd)
     // touches the model on destruction, as the owner may already have destroyed it.
     m_lcd.setObserver([view = QPointer<FaceView>(this)](const Rect& r) {
         if (view) {
-            view->update(QRect(r.left, r.top, r.width, r.height));
+            view->update(view->m_scale.changedArea(view->m_lcd, r));
         }
     });
 }
@@ -30,10 +30,27 @@ void FaceView::setWindowColor(const QColor& color) {
     update();
 }
 
+FaceScale FaceView::scale() const { return m_scale.withDevicePixelRatio(devicePixelRatioF()); }
+
+void FaceView::setScale(const FaceScale& scale) {
+    m_scale = scale.withDevicePixelRatio(devicePixelRatioF());
+    preparePictures(m_lcd, m_scale);
+    if (m_colorKeyOn) {
+        resetMask();
+    }
+    update();
+}
+
+void FaceView::followDevicePixelRatio() {
+    if (m_scale.devicePixelRatio() != devicePixelRatioF()) {
+        setScale(m_scale);
+    }
+}
+
 void FaceView::setColorKey(bool on, const QColor& key) {
     m_colorKeyOn = on;
     if (on) {
-        m_mask.reset(renderFrame(), key.rgb());
+        m_mask.reset(renderFace(m_lcd, scale(), size(), m_windowColor, true), key.rgb());
     }
     m_shapeDirty = true;
     applyMask();
@@ -41,12 +58,14 @@ void FaceView::setColorKey(bool on, const QColor& key) {
 
 QRegion FaceView::shownRegion() const {
     if (!m_colorKeyOn) {
-        return QRegion(rect());
+        return QRegion(devicePixels(rect(), devicePixelRatioF()));
     }
     return m_mask.shown();
 }
 
-QImage FaceView::renderFrame() const { return renderFace(m_lcd, size(), m_windowColor); }
+QImage FaceView::renderFrame() const {
+    return renderFace(m_lcd, scale(), size(), m_windowColor, m_colorKeyOn);
+}
 
 void FaceView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -56,7 +75,7 @@ void FaceView::resizeEvent(QResizeEvent* event) {
 }
 
 void FaceView::resetMask() {
-    m_mask.reset(renderFrame(), m_mask.key());
+    m_mask.reset(renderFace(m_lcd, scale(), size(), m_windowColor, true), m_mask.key());
     m_shapeDirty = true;
     applyMask();
 }
@@ -74,14 +93,16 @@ void FaceView::applyMask() {
 }
 
 void FaceView::paintEvent(QPaintEvent* event) {
+    followDevicePixelRatio();
     QPainter painter(this);
     if (!m_colorKeyOn) {
-        paintFace(painter, m_lcd, m_windowColor, event->rect());
+        paintFace(painter, m_lcd, m_scale, m_windowColor, event->rect());
         return;
     }
     // Each changed rectangle is drawn off screen first, so that the shape learns exactly what the
     // window shows there.
-    m_shapeDirty |= paintFaceMasked(painter, m_lcd, m_windowColor, event->region(), m_mask);
+    m_shapeDirty |=
+        paintFaceMasked(painter, m_lcd, m_scale, m_windowColor, event->region(), m_mask);
     applyMask();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The widget that shows the handheld's face: it paints an LcdModel and repaints only the
-// rectangles the model reports as changed. With a colour key on, every repaint also brings the
-// window's shape up to date for what it drew. It owns no state of the face beyond the window
-// colour and that shape.
+// The widget that shows the handheld's face: it paints an LcdModel at a FaceScale (the zoom, the
+// face's place, and the screen's device pixel ratio, which it follows by itself) and repaints only
+// the rectangles the model reports as changed. With a colour key on, every repaint also brings
+// the window's shape up to date for what it drew. It owns no state of the face beyond the window
+// colour, the scale and that shape.
 
 #include <QColor>
 #include <QImage>
@@ -11,6 +12,7 @@
 
 #include "display/lcd/lcd_model.h"
 #include "display/window_mask.h"
+#include "display/zoom.h"
 
 namespace mr {
 
@@ -24,6 +26,12 @@ class FaceView final : public QWidget {
     void setWindowColor(const QColor& color);
     QColor windowColor() const { return m_windowColor; }
 
+    // The zoom and the face's place; the device pixel ratio given is replaced by the screen's.
+    // Gets the pictures the new scale needs ready and repaints everything.
+    void setScale(const FaceScale& scale);
+    // The scale as painted now, with the screen's device pixel ratio.
+    FaceScale scale() const;
+
     // On: every pixel drawn in exactly the key colour is left out of the top-level window's
     // shape, from now on at every repaint. Off: the window has no shape.
     void setColorKey(bool on, const QColor& key = {});
@@ -31,7 +39,7 @@ class FaceView final : public QWidget {
     // The part of the view the shape shows, in device pixels (all of it with the key off).
     QRegion shownRegion() const;
 
-    // The frame as it is painted now, at the view's size.
+    // The frame as it is painted now, in device pixels.
     QImage renderFrame() const;
 
   protected:
@@ -39,11 +47,14 @@ class FaceView final : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Follows a change of the screen's device pixel ratio (a move to another monitor).
+    void followDevicePixelRatio();
     void resetMask();
     void applyMask();
 
     LcdModel& m_lcd;
     QColor m_windowColor = Qt::black;
+    FaceScale m_scale;
     bool m_colorKeyOn = false;
     WindowMask m_mask;
     // The native window that last took the shape, so that a new one gets it too.

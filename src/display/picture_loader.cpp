@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "display/picture_variants.h"
+
 namespace mr {
 
 namespace {
@@ -41,24 +43,36 @@ PictureLoad loadPicture(const QString& path) {
         return {nullptr, QStringLiteral("Unknown picture file extension (.%1)").arg(extension)};
     }
 
+    QString error;
+    const QImage image = decodePictureFile(path, decoder->format, &error);
+    if (image.isNull()) {
+        return {nullptr, error};
+    }
+    return {std::make_shared<const QtPicture>(
+                image, decoder->kind, VariantFiles{path, decoder->format, variantScales(path)}),
+            {}};
+}
+
+QImage decodePictureFile(const QString& path, const QByteArray& format, QString* error) {
     if (QImageReader::allocationLimit() != kAllocationLimitMb) {
         QImageReader::setAllocationLimit(kAllocationLimitMb);
     }
     // The extension decides the decoder, whatever the contents look like.
-    QImageReader reader(path, decoder->format);
+    QImageReader reader(path, format);
     reader.setAutoDetectImageFormat(false);
     const QSize claimed = reader.size();
     if (claimed.width() > kMaxPictureSide || claimed.height() > kMaxPictureSide) {
-        return {nullptr, QStringLiteral("Picture too large (%1 x %2 pixels): %3")
-                             .arg(claimed.width())
-                             .arg(claimed.height())
-                             .arg(path)};
+        *error = QStringLiteral("Picture too large (%1 x %2 pixels): %3")
+                     .arg(claimed.width())
+                     .arg(claimed.height())
+                     .arg(path);
+        return {};
     }
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull()) {
-        return {nullptr, QStringLiteral("%1: %2").arg(reader.errorString(), path)};
+        *error = QStringLiteral("%1: %2").arg(reader.errorString(), path);
     }
-    return {std::make_shared<const QtPicture>(image, decoder->kind), {}};
+    return image;
 }
 
 PictureHandle placeholderPicture() {

@@ -1,11 +1,23 @@
 #include "display/qt_picture.h"
 
+#include <QDebug>
+
+#include <algorithm>
+
+#include "display/picture_loader.h"
+#include "display/picture_variants.h"
+
 namespace mr {
 
 namespace {
 
 bool keepsAlpha(PictureKind kind) {
     return kind == PictureKind::Png || kind == PictureKind::Icon || kind == PictureKind::BuiltIn;
+}
+
+QImage readyToPaint(const QImage& image, PictureKind kind) {
+    return image.convertToFormat(keepsAlpha(kind) ? QImage::Format_ARGB32_Premultiplied
+                                                  : QImage::Format_RGB32);
 }
 
 // Every pixel of the bottom-left pixel's colour becomes fully transparent.
@@ -28,10 +40,8 @@ QImage keyedOut(const QImage& opaque) {
 
 }  // namespace
 
-QtPicture::QtPicture(const QImage& image, PictureKind kind)
-    : m_image(image.convertToFormat(keepsAlpha(kind) ? QImage::Format_ARGB32_Premultiplied
-                                                     : QImage::Format_RGB32)),
-      m_kind(kind) {}
+QtPicture::QtPicture(const QImage& image, PictureKind kind, VariantFiles variants)
+    : m_files(std::move(variants)), m_image(readyToPaint(image, kind)), m_kind(kind) {}
 
 const QImage& QtPicture::imageFor(bool transparent) const {
     if (!transparent || m_kind != PictureKind::Bitmap || m_image.isNull()) {
@@ -41,6 +51,46 @@ const QImage& QtPicture::imageFor(bool transparent) const {
         m_keyed = keyedOut(m_image);
     }
     return m_keyed;
+}
+
+void QtPicture::prepare(double scale) const {
+    const int wanted = chooseVariant(m_files.scales, scale);
+    if (wanted == m_heldScale) {
+        return;
+    }
+    m_variant = QImage();
+    m_variantKeyed = QImage();
+    m_heldScale = 1;
+    if (wanted == 1) {
+        return;
+    }
+    QString error;
+    const QImage decoded =
+        decodePictureFile(variantPath(m_files.path, wanted), m_files.format, &error);
+    if (decoded.isNull()) {
+        // A variant that cannot be decoded is left out from now on; the next best serves.
+        qWarning().noquote() << error;
+        auto& scales = m_files.scales;
+        scales.erase(std::remove(scales.begin(), scales.end(), wanted), scales.end());
+        prepare(scale);
+        return;
+    }
+    m_variant = readyToPaint(decoded, m_kind);
+    m_heldScale = wanted;
+}
+
+QtPicture::Pixels QtPicture::pixelsFor(bool transparent, double scale) const {
+    prepare(scale);
+    if (m_heldScale == 1) {
+        return {imageFor(transparent), 1};
+    }
+    if (!transparent || m_kind != PictureKind::Bitmap) {
+        return {m_variant, m_heldScale};
+    }
+    if (m_variantKeyed.isNull()) {
+        m_variantKeyed = keyedOut(m_variant);
+    }
+    return {m_variantKeyed, m_heldScale};
 }
 
 const QtPicture* qtPicture(const PictureHandle& picture) {

@@ -8,6 +8,7 @@
 #include "display/ini_file.h"
 #include "display/picture_loader.h"
 #include "display/skin_findings.h"
+#include "display/zoom.h"
 
 namespace mr {
 
@@ -90,6 +91,7 @@ class SkinLoad {
         noteClamp(0, keySubject(kCommon, u"GameHeight"), height, client.height(), kMinClientSide,
                   kMaxClientSide);
         setClientSize(client);
+        m_out.faceSize = m_out.clientSize;
         if (!(m_request.fullscreen ? fullscreenStep() : windowedStep())) {
             return false;
         }
@@ -212,9 +214,14 @@ class SkinLoad {
 
         const QSize screen(std::max(m_request.screenSize.width(), kMinClientSide),
                            std::max(m_request.screenSize.height(), kMinClientSide));
+        // The face at its zoom: the chosen one, or the largest that fits the screen.
         const QSize face = m_out.clientSize;
-        m_out.gameOffset = {gameOffset(offsetText(u"GameOffsetX"), screen.width(), face.width()),
-                            gameOffset(offsetText(u"GameOffsetY"), screen.height(), face.height())};
+        m_out.offsetX = offsetText(u"GameOffsetX");
+        m_out.offsetY = offsetText(u"GameOffsetY");
+        const ZoomPlace place =
+            fullscreenPlace(m_request.zoom, face, screen, m_out.offsetX, m_out.offsetY);
+        m_out.zoom = place.zoom;
+        m_out.gameOffset = place.faceOrigin;
         setClientSize(screen);
 
         const QString logo = m_ini.readFileName(kFullscreen, u"LogoFile", "nil");
@@ -338,10 +345,21 @@ void placeGameMenu(LcdModel& lcd, bool fullscreen) {
 
 }  // namespace
 
+void moveSkinElements(LcdModel& lcd, QPoint by) {
+    if (by.isNull()) {
+        return;
+    }
+    for (const El e : SkinElements) {
+        const Rect& r = lcd[e].rect;
+        lcd.setRect(e, skinRect(r.left, r.top, r.width, r.height, by));
+    }
+}
+
 SkinOutcome Gfx_Load_Skin(LcdModel& lcd, const SkinRequest& request) {
     SkinOutcome out;
     out.clientSize = usableClientSize(558, 370);
     SkinFindings* findings = request.findings;
+    out.faceSize = out.clientSize;
     if (!QFileInfo(request.configPath).isFile()) {
         out.configFound = false;
         out.messages << kConfigMissingMessage;

@@ -36,6 +36,8 @@ struct SkinRequest {
     // Told what the load does silently. A failure that abandons the load is reported and the
     // load goes on, so that one check names every fault; the program passes none.
     SkinFindings* findings = nullptr;
+    // The Zoom setting (1..4, 0 fit): full screen places the face at the zoom it gives.
+    int zoom = 1;
 };
 
 struct SkinOutcome {
@@ -46,6 +48,12 @@ struct SkinOutcome {
     bool colorKeyOn = false;
     QColor colorKey;
     QPoint gameOffset;
+    // The face in the skin's pixels (GameWidth x GameHeight) and, in full screen, the zoom it is
+    // drawn at and the offsets as the skin writes them, for placing it again at another zoom.
+    QSize faceSize;
+    int zoom = 1;
+    QString offsetX;
+    QString offsetY;
     QStringList messages;  // modal messages to show, in order
     // A bad colour or a picture that could not be decoded stopped the load. Whatever was applied
     // before stays; the rest of the elements keep what they had; the colour key is on only if
@@ -54,6 +62,9 @@ struct SkinOutcome {
 };
 
 SkinOutcome Gfx_Load_Skin(LcdModel& lcd, const SkinRequest& request);
+
+// Moves the 84 skin elements by an offset (the face placed anew at another zoom).
+void moveSkinElements(LcdModel& lcd, QPoint by);
 
 // The 84 elements in the order of the skin's records "Image1" to "Image84".
 inline constexpr int kSkinRecordCount = 84;

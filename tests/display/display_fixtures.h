@@ -3,14 +3,35 @@
 // into, small pictures in chosen colours, and forged picture files.
 
 #include <QByteArray>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
 #include <QColor>
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <ostream>
 #include <string>
 
 #include "display/lcd/lcd_model.h"
+
+// Qt's geometry in failure messages as numbers (found by argument-dependent lookup).
+inline void PrintTo(const QPoint& p, std::ostream* out) {
+    *out << "(" << p.x() << ", " << p.y() << ")";
+}
+inline void PrintTo(const QSize& s, std::ostream* out) { *out << s.width() << " x " << s.height(); }
+inline void PrintTo(const QRect& r, std::ostream* out) {
+    *out << r.x() << ", " << r.y() << " " << r.width() << " x " << r.height();
+}
+inline void PrintTo(const QRegion& region, std::ostream* out) {
+    for (const QRect& r : region) {
+        *out << "[";
+        PrintTo(r, out);
+        *out << "]";
+    }
+}
 
 namespace mr::test {
 

@@ -175,4 +175,65 @@ TEST_F(DefaultSkin, FullScreenBackdropAndLogoDecode) {
     }
 }
 
+// NAME@2x.png ... beside NAME.png.
+QString variantFile(const QString& file, int scale) {
+    const qsizetype dot = file.lastIndexOf('.');
+    return file.left(dot) + QStringLiteral("@%1x").arg(scale) + file.mid(dot);
+}
+
+// Every picture of the skin, the backdrop and the logo included, at 2x, 3x and 4x: exactly that
+// multiple of its size, and the same drawing (its pixels, taken in blocks, close to the 1x).
+TEST_F(DefaultSkin, EveryPictureHasItsVariantsAtExactMultiples) {
+    QStringList files;
+    const QDir skinDir(folder(m_config["common"]["skindir"]));
+    for (int n = 1; n <= kRecords; ++n) {
+        if (namesFile(record(n).filename)) {
+            files << skinDir.filePath(record(n).filename);
+        }
+    }
+    const auto& fs = m_config["fullscreen"];
+    const QDir backdropDir(folder(fs["backdropdir"]));
+    files << backdropDir.filePath(fs["backdropfile"]) << backdropDir.filePath(fs["logofile"]);
+    files.removeDuplicates();
+    for (const QString& file : files) {
+        const QImage one = QImage(file).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(one.isNull()) << file.toStdString();
+        for (int scale = 2; scale <= 4; ++scale) {
+            SCOPED_TRACE(variantFile(file, scale).toStdString());
+            const QImage variant =
+                QImage(variantFile(file, scale)).convertToFormat(QImage::Format_ARGB32);
+            ASSERT_FALSE(variant.isNull());
+            ASSERT_EQ(variant.size(), one.size() * scale);
+            // Shrunk back to 1x the variant is the same picture: on average within a few levels.
+            const QImage back =
+                variant.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            double total = 0;
+            for (int y = 0; y < one.height(); ++y) {
+                for (int x = 0; x < one.width(); ++x) {
+                    const QRgb a = one.pixel(x, y), b = back.pixel(x, y);
+                    total += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                             std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+                }
+            }
+            EXPECT_LT(total / (one.width() * one.height() * 4.0), 12.0);
+        }
+    }
+}
+
+TEST_F(DefaultSkin, TheFaceVariantsKeepAHardSilhouette) {
+    const QString file = QDir(folder(m_config["common"]["skindir"])).filePath(record(1).filename);
+    for (int scale = 2; scale <= 4; ++scale) {
+        const QImage face = QImage(variantFile(file, scale)).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(face.size(), QSize(kFaceWidth, kFaceHeight) * scale);
+        int half = 0;
+        for (int y = 0; y < face.height(); ++y) {
+            for (int x = 0; x < face.width(); ++x) {
+                const int a = qAlpha(face.pixel(x, y));
+                half += a != 0 && a != 255;
+            }
+        }
+        EXPECT_EQ(half, 0) << "half-clear pixels at " << scale << "x";
+    }
+}
+
 }  // namespace

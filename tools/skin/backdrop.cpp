@@ -209,9 +209,10 @@ void drawGround(QPainter& p) {
 
 }  // namespace
 
-QImage drawBackdrop() {
-    QImage image(kBackdropSize, QImage::Format_RGB32);
+QImage drawBackdrop(int scale) {
+    QImage image(kBackdropSize * scale, QImage::Format_RGB32);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     drawSky(p);
     drawStars(p);
@@ -220,7 +221,7 @@ QImage drawBackdrop() {
     return image;
 }
 
-QImage drawLogo() {
+QImage drawLogo(int scale) {
     QFont title(QStringLiteral("Liberation Sans"));
     title.setPixelSize(34);
     title.setWeight(QFont::Bold);
@@ -246,15 +247,16 @@ QImage drawLogo() {
                     name.boundingRect().bottom() + 10 - makerBox.top());
 
     const QRectF ink = name.boundingRect().united(maker.boundingRect());
-    QImage image(static_cast<int>(std::ceil(ink.right() + kPad)),
-                 static_cast<int>(std::ceil(std::max(ink.bottom(), kPad + 2 * kMoon) + kPad)),
-                 QImage::Format_ARGB32_Premultiplied);
+    const QSize size(static_cast<int>(std::ceil(ink.right() + kPad)),
+                     static_cast<int>(std::ceil(std::max(ink.bottom(), kPad + 2 * kMoon) + kPad)));
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
 
     // The crescent.
-    const QPointF c(kPad + kMoon, image.height() / 2.0);
+    const QPointF c(kPad + kMoon, size.height() / 2.0);
     QPainterPath moon;
     moon.addEllipse(c, kMoon, kMoon);
     QPainterPath bite;

@@ -9,7 +9,8 @@ namespace mr::skin {
 
 inline constexpr QSize kBackdropSize{1920, 1080};
 
-QImage drawBackdrop();
-QImage drawLogo();
+// At scale 2, 3 or 4 the same picture is drawn at that multiple of its size.
+QImage drawBackdrop(int scale = 1);
+QImage drawLogo(int scale = 1);
 
 }  // namespace mr::skin

@@ -358,10 +358,11 @@ void hardenSilhouette(QImage& face) {
 
 }  // namespace
 
-QImage drawFace(const std::vector<SkinRecord>& records, bool buttonsPressed) {
-    QImage face(kFaceWidth, kFaceHeight, QImage::Format_ARGB32_Premultiplied);
+QImage drawFace(const std::vector<SkinRecord>& records, bool buttonsPressed, int scale) {
+    QImage face(kFaceWidth * scale, kFaceHeight * scale, QImage::Format_ARGB32_Premultiplied);
     face.fill(Qt::transparent);
     QPainter p(&face);
+    p.scale(scale, scale);
     drawBody(p);
     drawPlate(p);
     drawBrand(p);
@@ -374,10 +375,11 @@ QImage drawFace(const std::vector<SkinRecord>& records, bool buttonsPressed) {
     return face;
 }
 
-QImage drawScreenCover() {
-    QImage cover(kLcd.size(), QImage::Format_ARGB32_Premultiplied);
+QImage drawScreenCover(int scale) {
+    QImage cover(kLcd.size() * scale, QImage::Format_ARGB32_Premultiplied);
     cover.fill(Qt::transparent);
     QPainter p(&cover);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     // One broad diagonal sheen and a thin one beside it, both barely there.
     QLinearGradient sheen(QPointF(0, 0), QPointF(kLcd.width(), kLcd.height()));
@@ -388,7 +390,7 @@ QImage drawScreenCover() {
     sheen.setColorAt(0.40, QColor(255, 255, 255, 10));
     sheen.setColorAt(0.44, QColor(255, 255, 255, 0));
     sheen.setColorAt(1.00, QColor(255, 255, 255, 0));
-    p.fillRect(cover.rect(), sheen);
+    p.fillRect(QRect(QPoint(0, 0), kLcd.size()), sheen);
     return cover;
 }
 

@@ -352,10 +352,11 @@ QPainterPath figurePath(const SkinRecord& record) {
     }
 }
 
-QImage renderFigure(const SkinRecord& record, QColor ink) {
-    QImage image(kFaceWidth, kFaceHeight, QImage::Format_ARGB32_Premultiplied);
+QImage renderFigure(const SkinRecord& record, QColor ink, int scale) {
+    QImage image(kFaceWidth * scale, kFaceHeight * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(figurePath(record), ink);
     return image;

@@ -21,7 +21,7 @@ QPainterPath digitPath(int digit, QPointF origin);
 // The outline of an LCD figure record, in face coordinates.
 QPainterPath figurePath(const SkinRecord& record);
 
-// Renders a figure record as a transparent picture the size of the face.
-QImage renderFigure(const SkinRecord& record, QColor ink = kInk);
+// Renders a figure record as a transparent picture the size of the face (times scale).
+QImage renderFigure(const SkinRecord& record, QColor ink = kInk, int scale = 1);
 
 }  // namespace mr::skin

@@ -1,7 +1,8 @@
 // The default skin's generator. Run by the build:
 //     mr_skin <dist-dir>
 // writes <dist-dir>/Config.ini, the face and every figure into Graphics/Skin/, and the backdrop
-// and logo into Graphics/Backdrops/. For checking the result by eye:
+// and logo into Graphics/Backdrops/, each also at 2x, 3x and 4x (NAME@2x.png ...). For checking the
+// result by eye:
 //     mr_skin --preview all|game|fullscreen <out.png> <dist-dir>
 
 #include <QDir>
@@ -27,6 +28,7 @@ constexpr char kSkinDir[] = "Graphics/Skin";
 constexpr char kBackdropDir[] = "Graphics/Backdrops";
 constexpr char kBackdropFile[] = "moon_night.png";
 constexpr char kLogoFile[] = "moon_rambler_logo.png";
+constexpr int kLargestScale = 4;
 
 // What one record of Config.ini says: its picture file ("nil" for none) and its place.
 struct Entry {
@@ -64,19 +66,33 @@ QString pictureName(const SkinRecord& r) {
            QStringLiteral(".png");
 }
 
-// Draws the picture of one record into the skin folder and says where it goes.
+// NAME@2x.png beside NAME.png: the same picture drawn at that multiple of its size.
+QString variantName(const QString& name, int scale) {
+    if (scale == 1) {
+        return name;
+    }
+    return name.left(name.lastIndexOf('.')) + QStringLiteral("@%1x").arg(scale) +
+           name.mid(name.lastIndexOf('.'));
+}
+
+QRect scaled(const QRect& r, int scale) { return QRect(r.topLeft() * scale, r.size() * scale); }
+
+// Draws the picture of one record at a scale into the skin folder and says where it goes. At
+// scale 1 the record's place is found (a figure's, from its ink); at the larger scales entry is
+// that place, and the picture is cut at exactly that multiple of it.
 Entry makeRecord(const SkinRecord& r, const QImage& face, const QImage& pressedFace,
-                 const QDir& skinDir) {
+                 const QDir& skinDir, int scale, const Entry& entry) {
     const QString name = pictureName(r);
+    const QString file = skinDir.filePath(variantName(name, scale));
     switch (r.figure) {
         case Figure::Face:
-            save(face, skinDir.filePath(name));
+            save(face, file);
             return {name, r.box};
         case Figure::Cover:
-            save(drawScreenCover(), skinDir.filePath(name));
+            save(drawScreenCover(scale), file);
             return {name, r.box};
         case Figure::PressedButton:
-            save(pressedFace.copy(r.box), skinDir.filePath(name));
+            save(pressedFace.copy(scaled(r.box, scale)), file);
             return {name, r.box};
         case Figure::ButtonArea:
         case Figure::DigitSlot:
@@ -85,15 +101,15 @@ Entry makeRecord(const SkinRecord& r, const QImage& face, const QImage& pressedF
             return {QStringLiteral("nil"), r.box};
         case Figure::NumberGlyph:
             // All ten share the slots' size, so a copied digit lines up in every slot.
-            save(renderFigure(r).copy(r.box), skinDir.filePath(name));
+            save(renderFigure(r, kInk, scale).copy(scaled(r.box, scale)), file);
             return {name, r.box};
         default: {
-            const QImage full = renderFigure(r);
-            const QRect ink = inkBounds(full);
+            const QImage full = renderFigure(r, kInk, scale);
+            const QRect ink = scale == 1 ? inkBounds(full) : entry.rect;
             if (ink.isEmpty()) {
                 throw std::logic_error("figure without ink: " + name.toStdString());
             }
-            save(full.copy(ink), skinDir.filePath(name));
+            save(full.copy(scaled(ink, scale)), file);
             return {name, ink};
         }
     }
@@ -161,15 +177,18 @@ void generate(const QString& distDir) {
     const QDir backdropDir(dist.filePath(kBackdropDir));
 
     const std::vector<SkinRecord> records = skinRecords();
-    const QImage face = drawFace(records, false);
-    const QImage pressedFace = drawFace(records, true);
-    std::vector<Entry> entries;
-    entries.reserve(records.size());
-    for (const SkinRecord& r : records) {
-        entries.push_back(makeRecord(r, face, pressedFace, skinDir));
+    std::vector<Entry> entries(records.size());
+    // Every picture at 1x, then at 2x, 3x and 4x from the same drawing, for zoomed and HiDPI
+    // screens.
+    for (int scale = 1; scale <= kLargestScale; ++scale) {
+        const QImage face = drawFace(records, false, scale);
+        const QImage pressedFace = drawFace(records, true, scale);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            entries[i] = makeRecord(records[i], face, pressedFace, skinDir, scale, entries[i]);
+        }
+        save(drawBackdrop(scale), backdropDir.filePath(variantName(kBackdropFile, scale)));
+        save(drawLogo(scale), backdropDir.filePath(variantName(kLogoFile, scale)));
     }
-    save(drawBackdrop(), backdropDir.filePath(kBackdropFile));
-    save(drawLogo(), backdropDir.filePath(kLogoFile));
     writeConfig(dist.filePath("Config.ini"), records, entries);
 }
 

@@ -1,0 +1,71 @@
+#include "app/window_zoom.h"
+
+#include "app/context_menu.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace mr {
+
+QSize availableSizeOn(const QRect& monitor) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->geometry() == monitor) {
+            return screen->availableGeometry().size();
+        }
+    }
+    return monitor.size();
+}
+
+WindowZoom::WindowZoom(QWidget& window, FaceView& view, LcdModel& lcd, SettingsStore& settings,
+                       ContextMenu& menu, std::function<QSize()> available)
+    : m_window(window),
+      m_view(view),
+      m_lcd(lcd),
+      m_settings(settings),
+      m_available(std::move(available)),
+      m_menu(std::make_unique<SizeMenu>(menu.pm_0_menu(), menu.pm_11_splashscreen(),
+                                        [this](int setting) { change(setting); })) {}
+
+void WindowZoom::readSetting() {
+    m_setting = zoomSetting(m_settings.readInteger("Zoom", 1));
+    m_menu->show(m_setting, m_place.zoom);
+}
+
+void WindowZoom::applySkin(const SkinOutcome& outcome, bool fullscreen) {
+    m_fullscreen = fullscreen;
+    m_face = outcome.faceSize;
+    m_screen = outcome.clientSize;
+    m_offsetX = outcome.offsetX;
+    m_offsetY = outcome.offsetY;
+    apply(fullscreen ? ZoomPlace{outcome.zoom, outcome.gameOffset, outcome.clientSize}
+                     : windowedPlace(m_setting, m_face, m_available()));
+}
+
+void WindowZoom::change(int setting) {
+    setting = zoomSetting(setting);
+    if (setting != m_setting) {
+        m_setting = setting;
+        m_settings.writeInteger("Zoom", setting);
+    }
+    if (m_fullscreen) {
+        const ZoomPlace place = fullscreenPlace(setting, m_face, m_screen, m_offsetX, m_offsetY);
+        moveSkinElements(m_lcd, place.faceOrigin - m_place.faceOrigin);
+        apply(place);
+        return;
+    }
+    const ZoomPlace place = windowedPlace(setting, m_face, m_available());
+    if (place.clientSize != m_window.size()) {
+        m_window.move(keptCentre(QRect(m_window.pos(), m_window.size()), place.clientSize));
+    }
+    apply(place);
+}
+
+void WindowZoom::apply(const ZoomPlace& place) {
+    m_place = place;
+    m_window.setFixedSize(place.clientSize);
+    m_view.setGeometry(QRect(QPoint(0, 0), place.clientSize));
+    m_view.setScale(FaceScale(place.zoom, place.faceOrigin));
+    m_menu->show(m_setting, place.zoom);
+}
+
+}  // namespace mr

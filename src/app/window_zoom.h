@@ -1,0 +1,67 @@
+#pragma once
+// The main window's zoom: the stored Zoom setting and what it makes of the window. Windowed the
+// client area is the face at the zoom (for "fit" the largest that fits 90 % of the screen's
+// available area) and a change keeps the window's centre; full screen the face is placed anew on
+// the screen. It sizes the window, places the face, sets the face view's scale, stores the
+// setting when it changes and keeps the "Size" submenu's check mark.
+
+#include <QSize>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "app/size_menu.h"
+#include "core/seams.h"
+#include "display/face_view.h"
+#include "display/skin_loader.h"
+#include "display/zoom.h"
+
+namespace mr {
+
+class ContextMenu;
+
+// The available area (without panels and docks) of the monitor with that rectangle; the
+// rectangle's own size when no screen has it.
+QSize availableSizeOn(const QRect& monitor);
+
+class WindowZoom final {
+  public:
+    // available gives the screen's available area (its size), asked at each change.
+    WindowZoom(QWidget& window, FaceView& view, LcdModel& lcd, SettingsStore& settings,
+               ContextMenu& menu, std::function<QSize()> available);
+
+    // Reads Zoom from the store; a missing or other value is 1.
+    void readSetting();
+    int setting() const { return m_setting; }
+    // The zoom the face is drawn at now.
+    int shownZoom() const { return m_place.zoom; }
+
+    // After a skin load in the given presentation: the window's size and the face's scale.
+    void applySkin(const SkinOutcome& outcome, bool fullscreen);
+    // A new setting, stored and applied at once.
+    void change(int setting);
+    void step(SizeStep step) { change(steppedZoom(m_place.zoom, step)); }
+
+    SizeMenu& sizeMenu() { return *m_menu; }
+
+  private:
+    void apply(const ZoomPlace& place);
+
+    QWidget& m_window;
+    FaceView& m_view;
+    LcdModel& m_lcd;
+    SettingsStore& m_settings;
+    std::function<QSize()> m_available;
+    std::unique_ptr<SizeMenu> m_menu;
+    int m_setting = 1;
+    bool m_fullscreen = false;
+    // What the last skin load said about the face, for placing it again.
+    QSize m_face{558, 370};
+    QSize m_screen;
+    QString m_offsetX;
+    QString m_offsetY;
+    ZoomPlace m_place;
+};
+
+}  // namespace mr

@@ -1,0 +1,34 @@
+#pragma once
+// The size shortcuts of the main window: Ctrl with Plus (or =) grows the handheld, Ctrl with
+// Minus shrinks it, Ctrl with 0 gives back its normal size. They act with Ctrl held and Alt not
+// (Shift may be, as it types the Plus on many layouts). Their keys never reach the device, their
+// releases neither; Ctrl itself does, as a button may be bound to it.
+
+#include <QKeyEvent>
+
+#include <optional>
+#include <unordered_set>
+
+#include "display/zoom.h"
+#include "input/key_codes.h"
+
+namespace mr {
+
+// The step a key press asks for, or none when it is no size shortcut.
+std::optional<SizeStep> sizeStepOf(const QKeyEvent& event, KeySource source = platformKeySource());
+
+class SizeKeys final {
+  public:
+    explicit SizeKeys(KeySource source = platformKeySource()) : m_source(source) {}
+
+    // True when the event belongs to a size shortcut: its press and each repeat (step set), or
+    // the release of a key whose press was one (step left empty).
+    bool take(const QKeyEvent& event, std::optional<SizeStep>& step);
+
+  private:
+    KeySource m_source;
+    // The keys held down as size shortcuts, by physical key (by Qt key where none is known).
+    std::unordered_set<quint64> m_held;
+};
+
+}  // namespace mr
