@@ -39,8 +39,7 @@ TForm1::TForm1(Services services, QWidget* parent)
                      : std::make_unique<SettingsFile>(m_services.settingsPath)),
       m_sound(m_soundLibrary, *m_settings, m_soundFailure),
       m_device(DeviceSeams{
-          m_services.timers ? *m_services.timers : static_cast<TimerDriver&>(m_timers), m_lcd,
-          m_sound, *m_settings,
+          timerDriver(), m_lcd, m_sound, *m_settings,
           m_services.localClock ? *m_services.localClock : static_cast<LocalClock&>(m_localClock),
           m_services.random ? *m_services.random : static_cast<RandomSource&>(m_random)}) {
     m_sound.setFileLocator([this](std::string_view file) {
@@ -63,9 +62,14 @@ TForm1::TForm1(Services services, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     m_monitor = m_windowState.monitor();
     FormCreate();
+    m_pads = std::make_unique<PadInput>(*this, timerDriver(), m_device, *m_settings);
 }
 
 TForm1::~TForm1() = default;
+
+TimerDriver& TForm1::timerDriver() {
+    return m_services.timers ? *m_services.timers : static_cast<TimerDriver&>(m_timers);
+}
 
 void TForm1::moveOutOfSight() { move(-m_monitor.width(), -m_monitor.height()); }
 
@@ -116,6 +120,7 @@ void TForm1::startDevice() {
     centreOnScreen();
     m_device.DeviceMode = 0;
     m_device.Gam_Set_Mode();
+    m_pads->start();
 }
 
 void TForm1::pm_10_fullscreenClick() {

@@ -23,6 +23,7 @@
 #include "input/key_bindings.h"
 #include "input/key_codes.h"
 #include "input/keyboard_input.h"
+#include "input/pad_input.h"
 #include "input/size_keys.h"
 #include "sound/sdl_sound_library.h"
 #include "sound/sound_output.h"
@@ -94,6 +95,7 @@ class TForm1 final : public QWidget, public SplashHost {
     KeyboardInput& keyboard() { return m_keyboard; }
     ContextMenu& contextMenu() { return *m_menu; }
     WindowZoom& zoom() { return *m_zoom; }
+    PadInput& pads() { return *m_pads; }
 
     // The right-click menu is about to open.
     void pm_0_menuPopup();
@@ -139,6 +141,7 @@ class TForm1 final : public QWidget, public SplashHost {
     void showSideWindow(QWidget* window);
     void handleKey(QKeyEvent* event);
     void updateCursor(QPoint point);
+    TimerDriver& timerDriver();
 
     Services m_services;
     SkinFolders m_folders;
@@ -165,6 +168,7 @@ class TForm1 final : public QWidget, public SplashHost {
     KeyboardInput m_keyboard{m_device, m_lcd, m_keys};
     KeyCodeReader m_keyReader;
     HotspotMouse m_mouse{m_device};
+    std::unique_ptr<PadInput> m_pads;
     FaceView* m_faceView = nullptr;
     std::unique_ptr<ContextMenu> m_menu;
     std::unique_ptr<WindowZoom> m_zoom;

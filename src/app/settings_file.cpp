@@ -73,6 +73,18 @@ int SettingsFile::readInteger(std::string_view name, int defaultValue) {
                : defaultValue;
 }
 
+std::optional<std::string> SettingsFile::readText(std::string_view name) {
+    const QVariant stored = m_settings->value(keyOf(name));
+    if (!stored.isValid()) {
+        return std::nullopt;
+    }
+    // QSettings splits a value with unquoted commas into a list; the file held them joined.
+    if (stored.typeId() == QMetaType::QStringList) {
+        return stored.toStringList().join(u',').toStdString();
+    }
+    return stored.toString().toStdString();
+}
+
 void SettingsFile::writeInteger(std::string_view name, int value) {
     const QString key = keyOf(name);
     const QString text = QString::number(value);

@@ -22,6 +22,7 @@ class SettingsFile final : public SettingsStore {
     // The value as the file holds it now, also when another process wrote it.
     int readInteger(std::string_view name, int defaultValue) override;
     void writeInteger(std::string_view name, int value) override;
+    std::optional<std::string> readText(std::string_view name) override;
 
     QString path() const;
     // False when the last write could not be stored (for example a read-only folder).

@@ -3,6 +3,7 @@
 // the local time and the random source. The program binds them to SDL, the settings file and the
 // system clock; tests bind them to fakes.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ class SettingsStore {
     virtual ~SettingsStore() = default;
     virtual int readInteger(std::string_view name, int defaultValue) = 0;
     virtual void writeInteger(std::string_view name, int value) = 0;
+    // The text of a value as stored, or nothing when the store does not hold it. A store that
+    // keeps integers alone holds no text.
+    virtual std::optional<std::string> readText(std::string_view /*name*/) { return std::nullopt; }
 
     bool readBool(std::string_view name, bool defaultValue) {
         return readInteger(name, defaultValue ? 1 : 0) != 0;

@@ -173,6 +173,20 @@ TEST_F(SettingsFileTest, ReadsTextAsTheRulesSay) {
     }
 }
 
+// A pad list as a user types it into the file, commas and all, reads back as the same text; a
+// value the file does not hold reads as none.
+TEST_F(SettingsFileTest, ReadsListsAsTheirText) {
+    writeFile(
+        "[General]\nPad4=b,dpleft\nPad5=\"y, rightshoulder\"\nPad6=\nPad7=a\nKey1=2\n");
+    SettingsFile store;
+    EXPECT_EQ(store.readText("Pad4"), "b,dpleft");
+    EXPECT_EQ(store.readText("Pad5"), "y, rightshoulder");
+    EXPECT_EQ(store.readText("Pad6"), "");
+    EXPECT_EQ(store.readText("Pad7"), "a");
+    EXPECT_EQ(store.readText("Key1"), "2");
+    EXPECT_EQ(store.readText("Pad1"), std::nullopt);
+}
+
 TEST_F(SettingsFileTest, MissingFileReadsDefaults) {
     SettingsFile store;
     EXPECT_EQ(store.readInteger("Key1", 2), 2);

@@ -47,6 +47,13 @@ class MemorySettings final : public SettingsStore {
         values[std::string(name)] = std::to_string(value);
         writes.emplace_back(std::string(name), std::to_string(value));
     }
+    std::optional<std::string> readText(std::string_view name) override {
+        auto it = values.find(std::string(name));
+        if (it == values.end()) {
+            return std::nullopt;
+        }
+        return it->second;
+    }
 
     std::map<std::string, std::string> values;
     std::vector<std::pair<std::string, std::string>> writes;
