@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/settings_file.h"
+#include "input/pad_mapping.h"
 
 namespace mr {
 namespace {
@@ -176,8 +177,7 @@ TEST_F(SettingsFileTest, ReadsTextAsTheRulesSay) {
 // A pad list as a user types it into the file, commas and all, reads back as the same text; a
 // value the file does not hold reads as none.
 TEST_F(SettingsFileTest, ReadsListsAsTheirText) {
-    writeFile(
-        "[General]\nPad4=b,dpleft\nPad5=\"y, rightshoulder\"\nPad6=\nPad7=a\nKey1=2\n");
+    writeFile("[General]\nPad4=b,dpleft\nPad5=\"y, rightshoulder\"\nPad6=\nPad7=a\nKey1=2\n");
     SettingsFile store;
     EXPECT_EQ(store.readText("Pad4"), "b,dpleft");
     EXPECT_EQ(store.readText("Pad5"), "y, rightshoulder");
@@ -185,6 +185,14 @@ TEST_F(SettingsFileTest, ReadsListsAsTheirText) {
     EXPECT_EQ(store.readText("Pad7"), "a");
     EXPECT_EQ(store.readText("Key1"), "2");
     EXPECT_EQ(store.readText("Pad1"), std::nullopt);
+
+    // Rewriting the file for another value keeps the lists' names.
+    store.writeInteger("HiScore1", 5);
+    SettingsFile again;
+    const std::optional<std::string> list = again.readText("Pad4");
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(parsePadList(*list), parsePadList("b,dpleft")) << *list;
+    EXPECT_EQ(again.readText("Pad5"), "y, rightshoulder");
 }
 
 TEST_F(SettingsFileTest, MissingFileReadsDefaults) {

@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from mr_e2e.scenarios import SCENARIOS  # noqa: E402
 import mr_e2e.sound_server  # noqa: E402,F401  (registers its scenario)
+import mr_e2e.pad_scenarios  # noqa: E402,F401  (registers its scenarios)
 from mr_e2e.session import Failure, Session, Skip  # noqa: E402
 
 
@@ -35,6 +36,7 @@ def main():
     parser.add_argument("--program", help="start this (a launcher) instead of DIST/moonrambler")
     parser.add_argument("--cwd", help="working directory to start it from (default: DIST)")
     parser.add_argument("--keep", action="store_true", help="keep the folder after a pass")
+    parser.add_argument("--virtual-pad", help="the preload library that plays a gamepad")
     args = parser.parse_args()
 
     for tool in ("Xvfb", "xdotool", "xwininfo", "xdpyinfo", "import", "convert"):
@@ -49,6 +51,7 @@ def main():
     os.makedirs(args.out)
     screen = getattr(SCENARIOS[args.scenario], "screen", (1280, 800))
     session = Session(args.dist, args.out, screen=screen, program=args.program, cwd=args.cwd)
+    session.virtual_pad = args.virtual_pad and os.path.abspath(args.virtual_pad)
     started = time.monotonic()
     try:
         session.start_x()

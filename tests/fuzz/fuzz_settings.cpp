@@ -1,6 +1,7 @@
 // Reading the settings store: any bytes as the settings file, every value the program reads taken
 // with its default, then the start-up's write-back of the key bindings and a high score, which
-// must read back as written from a fresh store however damaged the rest of the file is.
+// must read back as written from a fresh store however damaged the rest of the file is. The pad
+// lists Pad1..Pad7 are read as text into a mapping along the way.
 
 #include <QFile>
 
@@ -10,6 +11,7 @@
 #include "app/settings_file.h"
 #include "fuzz_input.h"
 #include "input/key_bindings.h"
+#include "input/pad_mapping.h"
 
 namespace {
 
@@ -33,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)store.readInteger("HiScore2", 0);
         hiScore = store.readInteger("HiScore1", 0);
         hiScore = hiScore == std::numeric_limits<int>::max() ? 0 : hiScore + 1;
+
+        const mr::PadMapping pads = mr::PadMapping::fromSettings(store);
+        check(!pads.buttonOf(mr::PadControl::Guide), "Guide stays with the system");
 
         mr::KeyConfig keys(store);
         keys.startUp();

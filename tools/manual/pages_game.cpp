@@ -69,25 +69,35 @@ QImage drawMissesPage() {
 }
 
 QImage drawKeysPage() {
-    PageCanvas page(7, QStringLiteral("Keys and mouse"));
-    page.table(QPointF(16, 50), {170, 110, 168},
-               {QStringLiteral("Button"), QStringLiteral("Key"), QStringLiteral("Arrow keys")},
+    PageCanvas page(7, QStringLiteral("Keys, mouse and gamepad"));
+    page.table(QPointF(16, 46), {130, 36, 112, 170},
+               {QStringLiteral("Button"), QStringLiteral("Key"), QStringLiteral("Arrow keys"),
+                QStringLiteral("Gamepad")},
                {
-                   {QStringLiteral("GAME A"), "1", ""},
-                   {QStringLiteral("GAME B"), "2", ""},
-                   {QStringLiteral("TIME"), "3", ""},
-                   {QStringLiteral("Post 1, upper left"), "Q", QStringLiteral("Left and Up")},
-                   {QStringLiteral("Post 2, upper right"), "P", QStringLiteral("Right and Up")},
-                   {QStringLiteral("Post 3, lower left"), "A", QStringLiteral("Left and Down")},
-                   {QStringLiteral("Post 4, lower right"), "L", QStringLiteral("Right and Down")},
+                   {QStringLiteral("GAME A"), "1", "", QStringLiteral("Start")},
+                   {QStringLiteral("GAME B"), "2", "", QStringLiteral("Back")},
+                   {QStringLiteral("TIME"), "3", "", QStringLiteral("X")},
+                   {QStringLiteral("Post 1, upper left"), "Q", QStringLiteral("Left and Up"),
+                    QStringLiteral("Up, left shoulder")},
+                   {QStringLiteral("Post 2, upper right"), "P", QStringLiteral("Right and Up"),
+                    QStringLiteral("Y, right shoulder")},
+                   {QStringLiteral("Post 3, lower left"), "A", QStringLiteral("Left and Down"),
+                    QStringLiteral("Down, left trigger")},
+                   {QStringLiteral("Post 4, lower right"), "L", QStringLiteral("Right and Down"),
+                    QStringLiteral("A, right trigger")},
                },
-               11, 19);
-    page.paragraph(QRectF(16, 212, 448, 130),
+               11, 18);
+    page.paragraph(QRectF(16, 196, 448, 146),
                    QStringLiteral("The arrow keys work in pairs, like a diagonal: hold one and "
-                                  "press the other. A single arrow key does nothing.\n\nYou can "
-                                  "also click the buttons on the face with the left mouse "
+                                  "press the other. A single arrow key does nothing. On a "
+                                  "gamepad the D-pad and the left stick make the same "
+                                  "diagonals, and Up or Down alone on the D-pad is post 1 or "
+                                  "3. A and Y are the lowest and highest of the four face "
+                                  "buttons, X the left one. Plug a pad in at any time.\n\nYou "
+                                  "can also click the buttons on the face with the left mouse "
                                   "button; resting the pointer on a button shows its key. "
-                                  "Choose other keys with \"Key settings\" in the menu.\n\nDrag "
+                                  "Choose other keys with \"Key settings\" in the menu, other "
+                                  "pad buttons in the settings file (see the Readme).\n\nDrag "
                                   "the handheld with the mouse to move it on your desktop."),
                    11);
     return page.finish();

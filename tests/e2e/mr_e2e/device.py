@@ -78,9 +78,9 @@ class Device:
             self.face = self.skin.face(origin)
         return self.window
 
-    def start(self, driver=0, fullscreen=True):
+    def start(self, driver=0, fullscreen=True, env=None):
         """A fresh start through the splash window: a driver chosen, Play pressed."""
-        self.session.launch()
+        self.session.launch(env)
         self.wait_splash()
         self.choose_driver(driver)
         self.press_play()

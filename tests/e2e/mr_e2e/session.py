@@ -44,6 +44,8 @@ class Session:
         self.runs = 0
         self.audio_path = None
         self.shots = 0
+        # The preload library that plays a gamepad inside the program (run_scenario --virtual-pad).
+        self.virtual_pad = None
         self.env = dict(os.environ)
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER"):
             self.env.pop(name, None)
