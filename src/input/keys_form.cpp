@@ -1,5 +1,7 @@
 #include "input/keys_form.h"
 
+#include "display/frame_centring.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -99,7 +101,8 @@ TKeysForm::TKeysForm(KeyConfig& keys, QWidget* mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::MSWindowsFixedSizeDialogHint),
       m_keys(keys),
-      m_mainWindow(mainWindow) {
+      m_mainWindow(mainWindow),
+      m_centring(new FrameCentring(this)) {
     setWindowTitle(QStringLiteral("Key settings"));
     setFixedSize(448, 195);
     setAutoFillBackground(true);
@@ -190,12 +193,6 @@ void TKeysForm::FormCreate() {
 }
 
 void TKeysForm::openDialog() {
-    const QScreen* screen = m_mainWindow ? m_mainWindow->screen() : this->screen();
-    if (screen) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2,
-             area.top() + (area.height() - height()) / 2);
-    }
     if (m_mainWindow) {
         if (!windowHandle()) {
             create();
@@ -205,6 +202,10 @@ void TKeysForm::openDialog() {
             // Stays above the main window, also when that one is kept on top in full screen.
             windowHandle()->setTransientParent(top->windowHandle());
         }
+    }
+    // Centred by its frame, title bar included, at every opening.
+    if (const QScreen* screen = m_mainWindow ? m_mainWindow->screen() : this->screen()) {
+        m_centring->centreOn(screen->geometry());
     }
     show();
     raise();

@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace mr {
 
+class FrameCentring;
+
 class TKeysForm final : public QWidget {
     Q_OBJECT
   public:
@@ -60,6 +62,7 @@ class TKeysForm final : public QWidget {
 
     KeyConfig& m_keys;
     QWidget* m_mainWindow;
+    FrameCentring* m_centring = nullptr;
     QLabel* m_laMain = nullptr;
     QLabel* m_laControls = nullptr;
     std::array<QLabel*, 7> m_labels{};

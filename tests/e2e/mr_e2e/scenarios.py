@@ -766,5 +766,34 @@ def splash_keys(s):
     expect_settings(s, {"SoundMode": "2", "SplashScreen": "1"})
 
 
+# --- the key dialog's place under a window manager -------------------------------------------
+
+@scenario
+def key_dialog_frame(s):
+    """With a window manager that gives the key dialog a title bar, the dialog is centred on the
+    screen by its frame, at its first opening and again at the next."""
+    s.start_openbox()
+    d = Device(s)
+    d.start(driver=2)
+    width, height = s.screen
+    for opening in (1, 2):
+        _menu_command(s, d, 6)  # Key settings
+        dialog = s.wait_window(KEYS_TITLE)
+
+        def centred(_shot):
+            left, top, w, h = s.frame(dialog[0])
+            return (abs(left - (width - w) // 2) <= 1 and abs(top - (height - h) // 2) <= 1
+                    and h > dialog[4])
+        s.wait_for(f"the key dialog's frame centred (opening {opening}, frame "
+                   f"{s.frame(dialog[0])}, client {dialog[1:]})", centred, timeout=5)
+        s.keep(s.last_shot, f"key-dialog-{opening}")
+        s.focus(dialog[0])
+        s.key("Escape")
+        deadline = time.monotonic() + 5
+        while s.window(KEYS_TITLE) is not None:
+            expect(time.monotonic() < deadline, "the key dialog did not close on Escape")
+            time.sleep(0.05)
+
+
 # The desktops users run (window managers, monitors, Wayland) register their scenarios here too.
 from . import desktops  # noqa: E402,F401

@@ -68,6 +68,50 @@ class Session:
             time.sleep(0.05)
         raise Failure(f"Xvfb {self.display} does not answer")
 
+    def start_openbox(self):
+        """A window manager that frames windows with a title bar, for the checks of frames."""
+        if shutil.which("openbox") is None:
+            raise Failure("openbox is missing (scripts/deps installs it)")
+        log = open(os.path.join(self.folder, "openbox.log"), "w")
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=log,
+                              stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        self.helpers = getattr(self, "helpers", []) + [wm]
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            out = self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
+            if b"window id" in out.stdout:
+                return
+            if wm.poll() is not None:
+                raise Failure(f"openbox ended at start (code {wm.returncode})")
+            time.sleep(0.05)
+        raise Failure("openbox did not come up")
+
+    def frame(self, wid):
+        """(left, top, width, height) of the window manager's frame around a window: its
+        ancestor just below the root."""
+        current = wid.decode() if isinstance(wid, bytes) else str(wid)
+        while True:
+            tree = self._run(["xwininfo", "-tree", "-id", current]).stdout.decode()
+            root = parent = None
+            for line in tree.splitlines():
+                line = line.strip()
+                if line.startswith("Root window id:"):
+                    root = line.split()[3]
+                elif line.startswith("Parent window id:"):
+                    parent = line.split()[3]
+            if parent is None or parent == root:
+                break
+            current = parent
+        info = self._run(["xwininfo", "-id", current]).stdout.decode()
+        fields = {}
+        for line in info.splitlines():
+            line = line.strip()
+            for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+                if line.startswith(key + ":"):
+                    fields[key] = int(line.split(":")[1])
+        return (fields["Absolute upper-left X"], fields["Absolute upper-left Y"],
+                fields["Width"], fields["Height"])
+
     def close(self):
         self.stop_app()
         # Servers the scenario started on this X server (a window manager, a compositor).
