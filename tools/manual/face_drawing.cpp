@@ -1,258 +1,175 @@
 #include "face_drawing.h"
 
 #include <QFont>
-#include <QLinearGradient>
+#include <QImage>
 #include <QPainterPath>
 
 #include <algorithm>
-#include <cmath>
+#include <map>
+#include <set>
+
+#include "display/lcd/lcd_tables.h"
+#include "face.h"
+#include "lcd_figures.h"
+#include "skin_geometry.h"
 
 namespace mr::manual {
 
 namespace {
 
-const QColor kLcd(196, 206, 180);
-const QColor kLcdInk(34, 40, 36);
-const QColor kLcdGhost(186, 196, 170);  // unlit figures, faintly seen
-const QColor kCaseTop(46, 58, 96);
-const QColor kCaseBottom(24, 30, 56);
-const QColor kButtonRed(196, 44, 52);
-const QColor kButtonGrey(176, 180, 192);
+static_assert(kFaceWidth == skin::kFaceWidth && kFaceHeight == skin::kFaceHeight);
+
 const QColor kHighlight(255, 196, 0);
+const QColor kTagInk(176, 36, 44);
 
-const QRectF kScreen(141, 70, 276, 222);
+// The skin's records by element, and the face picture, drawn once for all pages.
+struct SkinArt {
+    std::map<El, skin::SkinRecord> records;
+    QImage face;
+    QImage cover;
+};
 
-QFont sansFont(qreal pixels, bool bold = true) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(static_cast<int>(pixels));
-    font.setBold(bold);
-    return font;
+const SkinArt& skinArt() {
+    static const SkinArt art = [] {
+        SkinArt a;
+        const std::vector<skin::SkinRecord> records = skin::skinRecords();
+        for (const skin::SkinRecord& r : records) {
+            a.records.emplace(r.element, r);
+        }
+        a.face = skin::drawFace(records, false);
+        a.cover = skin::drawScreenCover();
+        return a;
+    }();
+    return art;
 }
 
-// Centre of cell (row, column) of the board, in face coordinates.
-QPointF cellCentre(int row, int col) {
-    const qreal x = kScreen.left() + 18 + (col - 1) * 26.6;
-    const qreal y = row == 1 ? 176 : 252;
-    return {x, y};
-}
-
-int postRow(int post) { return post <= 2 ? 1 : 2; }
-int postCol(int post) { return post % 2 == 1 ? 4 : 7; }
-
-// Seven segments a..g for each digit.
-constexpr std::array<unsigned, 10> kSegments = {0x3f, 0x06, 0x5b, 0x4f, 0x66,
-                                                0x6d, 0x7d, 0x07, 0x7f, 0x6f};
-
-void drawDigit(QPainter& p, QPointF topLeft, qreal w, qreal h, char digit) {
-    const qreal t = w * 0.2;  // segment thickness
-    const QRectF horizontal[3] = {
-        QRectF(topLeft.x() + t * 0.6, topLeft.y(), w - t * 1.2, t),
-        QRectF(topLeft.x() + t * 0.6, topLeft.y() + h / 2 - t / 2, w - t * 1.2, t),
-        QRectF(topLeft.x() + t * 0.6, topLeft.y() + h - t, w - t * 1.2, t)};
-    const QRectF vertical[4] = {
-        QRectF(topLeft.x() + w - t, topLeft.y() + t * 0.6, t, h / 2 - t * 0.9),          // b
-        QRectF(topLeft.x() + w - t, topLeft.y() + h / 2 + t * 0.3, t, h / 2 - t * 0.9),  // c
-        QRectF(topLeft.x(), topLeft.y() + h / 2 + t * 0.3, t, h / 2 - t * 0.9),          // e
-        QRectF(topLeft.x(), topLeft.y() + t * 0.6, t, h / 2 - t * 0.9)};                 // f
-    const QRectF* segment[7] = {&horizontal[0], &vertical[0], &vertical[1],  &horizontal[2],
-                                &vertical[2],   &vertical[3], &horizontal[1]};
-    const unsigned lit = digit >= '0' && digit <= '9' ? kSegments[digit - '0'] : 0u;
-    p.setPen(Qt::NoPen);
-    for (int s = 0; s < 7; ++s) {
-        p.setBrush((lit & (1u << s)) != 0 ? kLcdInk : kLcdGhost);
-        p.drawRoundedRect(*segment[s], t * 0.3, t * 0.3);
+skin::Button skinButton(FaceButton b) {
+    switch (b) {
+        case FaceButton::GameA:
+            return skin::Button::GameA;
+        case FaceButton::GameB:
+            return skin::Button::GameB;
+        case FaceButton::Time:
+            return skin::Button::Time;
+        case FaceButton::Set:
+            return skin::Button::Set;
+        case FaceButton::Nw:
+            return skin::Button::NW;
+        case FaceButton::Ne:
+            return skin::Button::NE;
+        case FaceButton::Sw:
+            return skin::Button::SW;
+        case FaceButton::Se:
+            return skin::Button::SE;
     }
+    return skin::Button::GameA;
 }
 
-void drawHero(QPainter& p, QPointF base, bool down, QColor ink) {
-    // A small helmeted rambler seen from the side, holding a scoop toward the track.
-    p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    const QPointF hip = base + QPointF(0, -14);
-    const QPointF neck = base + QPointF(0, -27);
-    p.drawLine(hip, neck);
-    p.drawLine(hip, base + QPointF(-5, 0));
-    p.drawLine(hip, base + QPointF(5, 0));
-    const QPointF hand = down ? base + QPointF(10, -6) : base + QPointF(11, -22);
-    p.drawLine(neck + QPointF(0, 3), hand);
-    p.drawLine(hand, hand + QPointF(4, down ? 4 : -2));
-    p.setBrush(ink);
-    p.drawEllipse(neck + QPointF(0, -5), 5.2, 5.2);
-    p.setBrush(kLcd);
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(neck + QPointF(1.8, -5.8), 2.4, 2.0);  // the visor
-}
-
-void drawObstacle(QPainter& p, QPointF base, QColor ink) {
-    // A crater rim beside the track.
-    p.setPen(QPen(ink, 2.0));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath rim;
-    rim.moveTo(base + QPointF(-9, 0));
-    rim.quadTo(base + QPointF(-6, -12), base + QPointF(0, -12));
-    rim.quadTo(base + QPointF(6, -12), base + QPointF(9, 0));
-    p.drawPath(rim);
-}
-
-void drawItem(QPainter& p, QPointF centre, QColor ink) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(ink);
-    p.drawEllipse(centre, 7, 7);
-    p.setBrush(kLcd);
-    p.drawEllipse(centre + QPointF(-2.5, -2), 1.8, 1.8);
-    p.drawEllipse(centre + QPointF(2.2, 2.2), 1.3, 1.3);
-}
-
-void drawMissFigure(QPainter& p, QPointF centre, QColor ink) {
-    p.setPen(QPen(ink, 2.0, Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i < 8; ++i) {
-        const qreal a = i * 3.14159265 / 4;
-        const QPointF dir(std::cos(a), std::sin(a));
-        p.drawLine(centre + dir * 3, centre + dir * 8);
+El labelElement(FaceLabel l) {
+    switch (l) {
+        case FaceLabel::Time1:
+            return El::im_panel_time_1;
+        case FaceLabel::Time2:
+            return El::im_panel_time_2;
+        case FaceLabel::Alarm:
+            return El::im_panel_alarm;
+        case FaceLabel::Chrono:
+            return El::im_panel_chrono;
+        case FaceLabel::Date:
+            return El::im_panel_date;
+        case FaceLabel::GameA:
+            return El::im_panel_game_a;
+        case FaceLabel::GameB:
+            return El::im_panel_game_b;
     }
+    return El::im_panel_game_a;
 }
 
-void drawText(QPainter& p, const QRectF& box, const QString& text, qreal pixels, QColor ink,
-              int flags = Qt::AlignCenter) {
-    p.setFont(sansFont(pixels));
-    p.setPen(ink);
-    p.drawText(box, flags, text);
-}
-
-void drawLcd(QPainter& p, const FaceState& s) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(16, 18, 26));
-    p.drawRoundedRect(kScreen.adjusted(-10, -10, 10, 10), 8, 8);
-    p.setBrush(kLcd);
-    p.drawRect(kScreen);
-
-    auto inkIf = [](bool lit) { return lit ? kLcdInk : kLcdGhost; };
-    auto labelLit = [&](FaceLabel l) {
-        return std::find(s.labels.begin(), s.labels.end(), l) != s.labels.end();
-    };
-
-    // Labels: watch labels on the left, game labels on the right.
-    const struct {
-        FaceLabel label;
-        const char* text;
-        QRectF box;
-    } labels[] = {
-        {FaceLabel::Time1, "TIME 1", QRectF(148, 76, 50, 12)},
-        {FaceLabel::Time2, "TIME 2", QRectF(148, 90, 50, 12)},
-        {FaceLabel::Alarm, "ALARM", QRectF(148, 104, 50, 12)},
-        {FaceLabel::Chrono, "CHRONO", QRectF(148, 118, 50, 12)},
-        {FaceLabel::Date, "DATE", QRectF(148, 132, 50, 12)},
-        {FaceLabel::GameA, "GAME A", QRectF(362, 76, 50, 12)},
-        {FaceLabel::GameB, "GAME B", QRectF(362, 90, 50, 12)},
-    };
-    for (const auto& l : labels) {
-        drawText(p, l.box, QString::fromLatin1(l.text), 9, inkIf(labelLit(l.label)),
-                 Qt::AlignLeft | Qt::AlignVCenter);
+// The LCD figures a state lights, as the device would switch them.
+std::set<El> litFigures(const FaceState& s) {
+    std::set<El> lit;
+    if (s.colon) {
+        lit.insert(El::im_panel_time_colon);
     }
-    drawText(p, QRectF(204, 80, 22, 11), QStringLiteral("AM"), 9, inkIf(s.am));
-    drawText(p, QRectF(204, 94, 22, 11), QStringLiteral("PM"), 9, inkIf(s.pm));
-
-    // Four digit slots with the colon between the second and the third.
-    const qreal digitW = 20;
-    const qreal digitH = 38;
-    const qreal xs[4] = {230, 256, 292, 318};
-    for (int i = 0; i < 4; ++i) {
-        drawDigit(p, QPointF(xs[i], 80), digitW, digitH, s.digits[i]);
+    if (s.am) {
+        lit.insert(El::im_panel_time_am);
     }
-    p.setPen(Qt::NoPen);
-    p.setBrush(inkIf(s.colon));
-    p.drawEllipse(QPointF(284, 90), 2.4, 2.4);
-    p.drawEllipse(QPointF(284, 108), 2.4, 2.4);
-
-    // The bell and the ten miss marks.
-    p.setBrush(inkIf(s.bell));
-    QPainterPath bell;
-    bell.moveTo(346, 94);
-    bell.quadTo(346, 80, 352, 80);
-    bell.quadTo(358, 80, 358, 94);
-    bell.closeSubpath();
-    p.drawPath(bell);
-    p.drawEllipse(QPointF(352, 96), 2, 2);
-    for (int i = 0; i < 10; ++i) {
-        const QPointF c(366 + (i % 5) * 9.5, 114 + (i / 5) * 10);
-        p.setBrush(inkIf(i < s.missMarks));
-        p.drawEllipse(c, 3.2, 3.2);
+    if (s.pm) {
+        lit.insert(El::im_panel_time_pm);
     }
-
-    // The two tracks, the posts and the figures.
-    p.setPen(QPen(kLcdGhost.darker(108), 1.5, Qt::DashLine));
-    for (int row = 1; row <= 2; ++row) {
-        const qreal y = cellCentre(row, 1).y() + 10;
-        p.drawLine(QPointF(kScreen.left() + 4, y), QPointF(kScreen.right() - 4, y));
+    if (s.bell) {
+        lit.insert(El::im_panel_bell);
     }
-    for (int post = 1; post <= 4; ++post) {
-        const QPointF cell = cellCentre(postRow(post), postCol(post));
-        const QPointF base = cell + QPointF(0, -12);
-        drawObstacle(p, cell + QPointF(0, 22), inkIf(s.obstacles[post - 1]));
-        const bool heroHere = s.heroes[post - 1];
-        drawHero(p, base + QPointF(-4, 0), heroHere && s.heroDown, inkIf(heroHere));
-        drawMissFigure(p, cell + QPointF(15, -17), inkIf(s.missFigures[post - 1]));
-        if (std::find(s.postNumbers.begin(), s.postNumbers.end(), post) != s.postNumbers.end()) {
-            p.setPen(QPen(kButtonRed, 1.6));
-            p.setBrush(Qt::white);
-            const QPointF tag = cell + QPointF(-20, -26);
-            p.drawEllipse(tag, 7, 7);
-            drawText(p, QRectF(tag.x() - 7, tag.y() - 7, 14, 14), QString::number(post), 10,
-                     kButtonRed);
+    for (FaceLabel l : s.labels) {
+        lit.insert(labelElement(l));
+    }
+    for (int mark = 1; mark <= std::clamp(s.missMarks, 0, 10); ++mark) {
+        lit.insert(MissMarks(mark));
+    }
+    for (std::size_t i = 0; i < kPosts.size(); ++i) {
+        const Post post = kPosts[i];
+        if (s.heroes[i]) {
+            lit.insert(HeroFigures(post.row, post.col).body);
+        }
+        if (s.obstacles[i]) {
+            lit.insert(ObstacleFigures(post.row, post.col));
+        }
+        if (s.missFigures[i]) {
+            lit.insert(MissFigures(post.row, post.col));
         }
     }
     for (int row = 1; row <= 2; ++row) {
         for (int col = 1; col <= 10; ++col) {
-            drawItem(p, cellCentre(row, col), inkIf(s.items[row - 1][col - 1]));
+            if (s.items[row - 1][col - 1]) {
+                lit.insert(ItemFigures(row, col));
+            }
+        }
+    }
+    return lit;
+}
+
+// The digit d as the skin's number picture, shown in slot 1..4.
+void drawDigit(QPainter& p, int slot, char digit) {
+    if (digit < '0' || digit > '9') {
+        return;
+    }
+    const skin::SkinRecord& glyph = skinArt().records.at(NumberGlyphs(digit - '0'));
+    p.drawImage(skin::digitSlot(slot).topLeft(), skin::renderFigure(glyph).copy(glyph.box));
+}
+
+void drawHighlights(QPainter& p, const FaceState& s) {
+    for (FaceButton b : s.highlighted) {
+        const skin::ButtonShape& shape = skin::buttonShape(skinButton(b));
+        const QRectF ring = shape.cap.adjusted(-6, -6, 6, 6);
+        p.setPen(QPen(kHighlight, 4));
+        p.setBrush(Qt::NoBrush);
+        if (shape.cap.width() == shape.cap.height()) {
+            p.drawEllipse(ring);
+        } else {
+            p.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
         }
     }
 }
 
-struct ButtonPlace {
-    FaceButton button;
-    QPointF centre;
-    qreal radius;  // round buttons; 0 for the oblong front buttons
-    const char* caption;
-};
-
-const ButtonPlace kButtons[] = {
-    {FaceButton::GameA, {492, 52}, 0, "GAME A"}, {FaceButton::GameB, {492, 92}, 0, "GAME B"},
-    {FaceButton::Time, {492, 132}, 0, "TIME"},   {FaceButton::Set, {66, 52}, 0, "SET"},
-    {FaceButton::Nw, {66, 176}, 28, "1"},        {FaceButton::Ne, {492, 200}, 28, "2"},
-    {FaceButton::Sw, {66, 276}, 28, "3"},        {FaceButton::Se, {492, 300}, 28, "4"},
-};
-
-void drawButtons(QPainter& p, const FaceState& s) {
-    for (const ButtonPlace& b : kButtons) {
-        const bool lit =
-            std::find(s.highlighted.begin(), s.highlighted.end(), b.button) != s.highlighted.end();
-        if (b.radius > 0) {
-            if (lit) {
-                p.setPen(QPen(kHighlight, 5));
-                p.setBrush(Qt::NoBrush);
-                p.drawEllipse(b.centre, b.radius + 7, b.radius + 7);
-            }
-            QLinearGradient shade(b.centre - QPointF(0, b.radius), b.centre + QPointF(0, b.radius));
-            shade.setColorAt(0, kButtonRed.lighter(130));
-            shade.setColorAt(1, kButtonRed.darker(130));
-            p.setPen(QPen(QColor(10, 10, 16), 2));
-            p.setBrush(shade);
-            p.drawEllipse(b.centre, b.radius, b.radius);
-            drawText(p, QRectF(b.centre.x() - 12, b.centre.y() - 12, 24, 24),
-                     QString::fromLatin1(b.caption), 16, Qt::white);
+void drawPostNumbers(QPainter& p, const FaceState& s) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    p.setFont(font);
+    for (int post : s.postNumbers) {
+        if (post < 1 || post > 4) {
             continue;
         }
-        const QRectF body(b.centre.x() - 22, b.centre.y() - 7, 44, 14);
-        if (lit) {
-            p.setPen(QPen(kHighlight, 4));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(body.adjusted(-6, -6, 6, 6), 10, 10);
-        }
-        p.setPen(QPen(QColor(10, 10, 16), 1.5));
-        p.setBrush(b.button == FaceButton::Set ? kButtonGrey.darker(140) : kButtonGrey);
-        p.drawRoundedRect(body, 7, 7);
-        drawText(p, QRectF(body.left() - 20, body.top() - 16, body.width() + 40, 13),
-                 QString::fromLatin1(b.caption), 10, QColor(220, 224, 240));
+        const Post at = kPosts[static_cast<std::size_t>(post - 1)];
+        const skin::RowLayout& row = skin::rowLayout(at.row);
+        // Beside the hero's place, above the rail, where no figure stands.
+        const QPointF tag(skin::heroCentreX(at.row, at.col) - 22 * row.scale,
+                          row.railY - 34 * row.scale);
+        p.setPen(QPen(kTagInk, 1.6));
+        p.setBrush(Qt::white);
+        p.drawEllipse(tag, 8, 8);
+        p.drawText(QRectF(tag.x() - 8, tag.y() - 8, 16, 16), Qt::AlignCenter,
+                   QString::number(post));
     }
 }
 
@@ -292,42 +209,40 @@ FaceState gameInPlay(int heroPost, int score, FaceLabel game) {
 }
 
 void drawFace(QPainter& painter, const QRectF& target, const FaceState& state) {
-    painter.save();
+    const SkinArt& art = skinArt();
+    // The face at its own size first, in the program's stacking order (the figures, then the
+    // glass over the LCD), then scaled onto the page in one smooth step.
+    QImage face = art.face.copy();
+    {
+        QPainter p(&face);
+        const std::set<El> lit = litFigures(state);
+        for (El e : lit) {
+            if (const auto it = art.records.find(e); it != art.records.end()) {
+                p.drawImage(0, 0, skin::renderFigure(it->second));
+            }
+        }
+        for (int slot = 1; slot <= 4; ++slot) {
+            drawDigit(p, slot, state.digits[static_cast<std::size_t>(slot - 1)]);
+        }
+        const skin::SkinRecord& cover = art.records.at(El::im_background_screen_top);
+        p.drawImage(cover.box.topLeft(), art.cover);
+        p.setRenderHint(QPainter::Antialiasing);
+        drawHighlights(p, state);
+        drawPostNumbers(p, state);
+    }
     const qreal scale = std::min(target.width() / kFaceWidth, target.height() / kFaceHeight);
-    painter.translate(target.center() - QPointF(kFaceWidth, kFaceHeight) * scale / 2);
-    painter.scale(scale, scale);
-    painter.setRenderHint(QPainter::Antialiasing);
-
-    const QRectF body(4, 4, kFaceWidth - 8, kFaceHeight - 8);
-    QLinearGradient metal(body.topLeft(), body.bottomLeft());
-    metal.setColorAt(0, kCaseTop);
-    metal.setColorAt(1, kCaseBottom);
-    painter.setPen(QPen(QColor(8, 10, 20), 3));
-    painter.setBrush(metal);
-    painter.drawRoundedRect(body, 30, 30);
-    painter.setPen(QPen(QColor(120, 134, 180), 1.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(body.adjusted(8, 8, -8, -8), 24, 24);
-
-    drawText(painter, QRectF(141, 20, 276, 30), QStringLiteral("MOON RAMBLER"), 24,
-             QColor(236, 214, 140));
-    drawText(painter, QRectF(141, 312, 276, 24), QStringLiteral("Playclock"), 15,
-             QColor(170, 182, 220));
-
-    drawLcd(painter, state);
-    drawButtons(painter, state);
+    const QSizeF size(kFaceWidth * scale, kFaceHeight * scale);
+    const QRectF place(target.center() - QPointF(size.width(), size.height()) / 2, size);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(place, face);
     painter.restore();
 }
 
 QPointF buttonCentre(const QRectF& target, FaceButton button) {
     const qreal scale = std::min(target.width() / kFaceWidth, target.height() / kFaceHeight);
     const QPointF origin = target.center() - QPointF(kFaceWidth, kFaceHeight) * scale / 2;
-    for (const ButtonPlace& b : kButtons) {
-        if (b.button == button) {
-            return origin + b.centre * scale;
-        }
-    }
-    return target.center();
+    return origin + skin::buttonShape(skinButton(button)).cap.center() * scale;
 }
 
 }  // namespace mr::manual

@@ -1,7 +1,7 @@
 #pragma once
-// A simplified drawing of the handheld's face for the manual pages: the case, the LCD with its
-// digits, labels, miss marks, two rows of items, the hero and the obstacles at the four posts, and
-// the seven working buttons (plus the set button). What the LCD shows is given as a FaceState.
+// The handheld's face on the manual pages, as the default skin draws it: the skin generator's own
+// face and LCD figures, with the figures a FaceState names lit, and the manual's marks over them
+// (rings around highlighted buttons, the posts' numbers).
 
 #include <QPainter>
 #include <QRectF>
@@ -23,7 +23,6 @@ struct FaceState {
     std::vector<FaceLabel> labels;
     int missMarks = 0;             // 0..10
     std::array<bool, 4> heroes{};  // [post - 1]
-    bool heroDown = false;         // the pose just after a move
     std::array<bool, 4> obstacles{};
     std::array<std::array<bool, 10>, 2> items{};  // [row - 1][column - 1]
     std::array<bool, 4> missFigures{};
@@ -36,7 +35,8 @@ FaceState allSegmentsLit();
 // The game as it stands in play: hero at a post, the other posts' obstacles shown.
 FaceState gameInPlay(int heroPost, int score, FaceLabel game);
 
-// The face's own size; drawFace scales it into the target rectangle, keeping its shape.
+// The face's own size, the skin's; drawFace scales it into the target rectangle, keeping its
+// shape.
 inline constexpr qreal kFaceWidth = 558;
 inline constexpr qreal kFaceHeight = 370;
 

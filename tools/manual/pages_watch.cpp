@@ -118,7 +118,7 @@ QImage drawPostsPage() {
     page.paragraph(QRectF(278, 50, 188, 200),
                    QStringLiteral("Moon rocks roll along two tracks of ten places, one place at "
                                   "a time.\n\nEach track has two posts, at its fourth and its "
-                                  "seventh place. The four red buttons send the hero to a "
+                                  "seventh place. The four gold buttons send the hero to a "
                                   "post:\n1 upper left, 2 upper right,\n3 lower left, 4 lower "
                                   "right."),
                    11);
