@@ -44,6 +44,10 @@ TEST(ManualFace, IsTheDefaultSkinsFaceWithEveryFigureLit) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Drawing needs fonts but no screen; test discovery runs without the tests' environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
