@@ -92,8 +92,13 @@ SkinCheck checkSkin(const QString& skinFolder) {
     request.findings = &collector;
     const SkinOutcome inWindow = Gfx_Load_Skin(windowed, request);
     if (!inWindow.configFound || !inWindow.configRead) {
+        // Every key would read as its default: nothing else said would be about this skin.
         check.configUnreadable = true;
-        check.findings = collector.findings;
+        for (const SkinFinding& f : collector.findings) {
+            if (f.subject == folders.configPath()) {
+                check.findings << f;
+            }
+        }
         return check;
     }
     checkElements(windowed, inWindow, collector.records, collector);

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
 #include <QImage>
 
 #include <cctype>
@@ -103,6 +102,12 @@ const Case kCases[] = {
     {"Config.ini missing",
      [](FixtureSkin& s) { s.removeFile("Config.ini"); },
      {"error: DIR/Config.ini: not found", kOneError},
+     2},
+    // Run as root, no file is kept from reading by its mode: a file whose reading fails stands
+    // for one the user may not read.
+    {"Config.ini unreadable",
+     [](FixtureSkin& s) { s.linkConfigTo("/proc/self/mem"); },
+     {"error: DIR/Config.ini: cannot be read: Input/output error", kOneError},
      2},
     {"a place that is no integer",
      [](FixtureSkin& s) { s.set("Image20", "Left", "abc"); },
@@ -314,9 +319,7 @@ TEST_P(SkinChecker, PrintsTheFaultAndExits) {
     const Case& c = GetParam();
     FixtureSkin skin;
     c.change(skin);
-    if (QFileInfo::exists(skin.path("Config.ini"))) {
-        skin.write();
-    }
+    skin.write();
     const SkinCheck check = checkSkin(skin.path());
     EXPECT_EQ(printed(skin, check), strings(c.lines));
     EXPECT_EQ(check.exitStatus(), c.exitStatus);

@@ -134,6 +134,9 @@ void FixtureSkin::removeSection(const QString& section) {
 }
 
 void FixtureSkin::write() const {
+    if (m_configReplaced) {
+        return;
+    }
     QByteArray text;
     for (const auto& [section, keys] : m_sections) {
         text += "[" + section.toUtf8() + "]\n";
@@ -162,8 +165,14 @@ void FixtureSkin::writeBytes(const QString& relative, const QByteArray& bytes) c
     ASSERT_EQ(out.write(bytes), bytes.size());
 }
 
-void FixtureSkin::removeFile(const QString& relative) const {
+void FixtureSkin::removeFile(const QString& relative) {
+    m_configReplaced = m_configReplaced || relative == u"Config.ini";
     ASSERT_TRUE(QFile::remove(path(relative))) << relative.toStdString();
+}
+
+void FixtureSkin::linkConfigTo(const QString& target) {
+    removeFile("Config.ini");
+    ASSERT_TRUE(QFile::link(target, path("Config.ini")));
 }
 
 }  // namespace mr::test

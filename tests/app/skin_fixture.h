@@ -28,13 +28,16 @@ class FixtureSkin {
     // Config.ini as sections of keys, in order; write() puts it on disk.
     void set(const QString& section, const QString& key, const QString& value);
     void removeSection(const QString& section);
+    // Writes Config.ini, unless a test has removed it or put something else in its place.
     void write() const;
+    // Config.ini becomes a link to target; write() leaves it alone from then on.
+    void linkConfigTo(const QString& target);
 
     // A picture in the skin folder ("Graphics"), a backdrop, a manual page; format from the
     // extension (png or bmp).
     void writePicture(const QString& relative, const QImage& image) const;
     void writeBytes(const QString& relative, const QByteArray& bytes) const;
-    void removeFile(const QString& relative) const;
+    void removeFile(const QString& relative);
 
     // Where record n stands on the face, and the colour its picture is filled with.
     static Rect placeOf(int record);
@@ -42,6 +45,7 @@ class FixtureSkin {
 
   private:
     QTemporaryDir m_dir;
+    bool m_configReplaced = false;
     std::vector<std::pair<QString, std::vector<std::pair<QString, QString>>>> m_sections;
 };
 

@@ -1,0 +1,54 @@
+// The skin checker over a fuzzed skin folder (the skin target's inputs: a Config.ini and one
+// picture under the names the seeds use): whatever the folder holds, the checker ends with lines
+// of the documented form and an exit status of 0, 1 or 2, and a contact sheet can be drawn.
+
+#include <QDir>
+
+#include "app/contact_sheet.h"
+#include "app/skin_checker.h"
+#include "display/skin_loader.h"
+#include "fuzz_input.h"
+
+namespace {
+
+using mr::fuzz::check;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    mr::fuzz::ensureApplication(false);
+    const mr::fuzz::SkinInput input = mr::fuzz::splitInput(data, size);
+    const QString folder = mr::fuzz::scratchFolder();
+    mr::fuzz::clearScratchFolder();
+    mr::fuzz::writeFile(folder + "/Config.ini", input.config);
+    if (!input.picture.isNull()) {
+        const QString ext = QString::fromLatin1(mr::fuzz::pictureExtension(input.flags));
+        for (const char* dir :
+             {"/Graphics/Skin/", "/Graphics/Backdrops/", "/Graphics/Manual/", "/"}) {
+            mr::fuzz::writeFile(folder + dir + "p." + ext, input.picture);
+        }
+        mr::fuzz::writeFile(folder + "/Graphics/Manual/1.bmp", input.picture);
+    }
+
+    const mr::SkinCheck result = mr::checkSkin(folder);
+    check(result.errors() + result.warnings() == static_cast<int>(result.findings.size()),
+          "every finding is an error or a warning");
+    for (const mr::SkinFinding& finding : result.findings) {
+        const QString line = mr::findingLine(finding);
+        check(line.startsWith(u"error: ") || line.startsWith(u"warning: "),
+              "a line starts with its level");
+        check(!line.contains(u'\n'), "one finding, one line");
+        check(finding.record >= 0 && finding.record <= mr::kSkinRecordCount,
+              "a finding names a record or none");
+    }
+    const int status = result.exitStatus();
+    check(status >= 0 && status <= 2, "the exit status is 0, 1 or 2");
+    check((status == 2) == result.configUnreadable, "2 exactly when Config.ini is not read");
+    // Drawing the sheet takes longer: every fourth input.
+    if ((input.flags & 0x60) == 0x60 && !result.configUnreadable) {
+        const mr::ContactSheet sheet =
+            mr::drawContactSheet(mr::SkinFolders::forSkinFolder(folder), "fuzz");
+        check(!sheet.image.isNull() && sheet.frames.size() == 8, "the sheet has its eight frames");
+    }
+    return 0;
+}
