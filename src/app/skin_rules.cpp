@@ -17,7 +17,6 @@ using Level = SkinFinding::Level;
 
 // The records by their part of the face.
 constexpr int kFace = 1;
-constexpr int kCover = 2;
 constexpr std::array<int, 7> kPressed = {3, 5, 7, 10, 12, 14, 16};
 constexpr std::array<int, 8> kClickable = {4, 6, 8, 9, 11, 13, 15, 17};
 constexpr int kFirstSlot = 30, kLastSlot = 33;
