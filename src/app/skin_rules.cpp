@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace mr {
 
@@ -255,8 +256,11 @@ void checkElements(const LcdModel& lcd, const SkinOutcome& windowed, const Recor
 
 void checkFullScreenFace(const SkinOutcome& fullscreen, QSize face, QSize screen,
                          SkinFindings& findings) {
-    const QRect placed(fullscreen.gameOffset, face);
-    if (QRect(QPoint(0, 0), screen).contains(placed)) {
+    // A numeric offset may be anywhere in 32 bits: no QRect, whose right edge could overflow.
+    const std::int64_t left = fullscreen.gameOffset.x();
+    const std::int64_t top = fullscreen.gameOffset.y();
+    if (left >= 0 && top >= 0 && left + face.width() <= screen.width() &&
+        top + face.height() <= screen.height()) {
         return;
     }
     findings.add(SkinFinding{Level::Warning,
@@ -264,8 +268,8 @@ void checkFullScreenFace(const SkinOutcome& fullscreen, QSize face, QSize screen
                              QStringLiteral("[Fullscreen] GameOffsetX, GameOffsetY"),
                              {},
                              QStringLiteral("the face at %1,%2 (%3) reaches outside a %4 screen")
-                                 .arg(placed.x())
-                                 .arg(placed.y())
+                                 .arg(left)
+                                 .arg(top)
                                  .arg(sizeText(face), sizeText(screen))});
 }
 

@@ -112,7 +112,7 @@ class SkinLoad {
     }
 
     void noteClamp(int record, const QString& subject, int asked, int used, int low, int high) {
-        if (asked != used) {
+        if (m_request.findings && asked != used) {
             note(SkinFinding::Level::Warning, record, subject, {},
                  QStringLiteral("%1 is outside %2..%3: %4 is used")
                      .arg(asked)
@@ -297,10 +297,11 @@ class SkinLoad {
         const int width = m_ini.readInteger(section, u"Width", 0);
         const int height = m_ini.readInteger(section, u"Height", 0);
         const Rect rect = skinRect(left, top, width, height, m_out.gameOffset);
-        noteClamp(n, name + QStringLiteral(" Left"), left, rect.left - m_out.gameOffset.x(),
-                  -kMaxPlace - m_out.gameOffset.x(), kMaxPlace - m_out.gameOffset.x());
-        noteClamp(n, name + QStringLiteral(" Top"), top, rect.top - m_out.gameOffset.y(),
-                  -kMaxPlace - m_out.gameOffset.y(), kMaxPlace - m_out.gameOffset.y());
+        // What the record itself asks beyond the bounds; the full-screen offsets have their own
+        // say in the skin checker.
+        const Rect own = skinRect(left, top, width, height, {0, 0});
+        noteClamp(n, name + QStringLiteral(" Left"), left, own.left, -kMaxPlace, kMaxPlace);
+        noteClamp(n, name + QStringLiteral(" Top"), top, own.top, -kMaxPlace, kMaxPlace);
         noteClamp(n, name + QStringLiteral(" Width"), width, rect.width, 0, kMaxPlace);
         noteClamp(n, name + QStringLiteral(" Height"), height, rect.height, 0, kMaxPlace);
         m_lcd.setRect(element, rect);

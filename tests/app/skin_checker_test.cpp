@@ -288,6 +288,20 @@ const Case kCases[] = {
       "reaches outside a 1920 x 1080 screen",
       kOneWarning},
      0},
+    {"an offset at the end of 32 bits",
+     [](FixtureSkin& s) { s.set("Fullscreen", "GameOffsetX", "2147483647"); },
+     {"warning: [Fullscreen] GameOffsetX, GameOffsetY: the face at 2147483647,480 (200 x 120) "
+      "reaches outside a 1920 x 1080 screen",
+      kOneWarning},
+     0},
+    {"a place beyond the largest",
+     [](FixtureSkin& s) { s.set("Image69", "Left", "-2000000"); },
+     {"warning: record 69 im_item_19 Left: -2000000 is outside -1048576..1048576: -1048576 is "
+      "used",
+      "warning: record 69 im_item_19, Graphics/f69.png: the element at -1048576,43 8 x 8 reaches "
+      "outside the face (200 x 120)",
+      "checked DIR: no errors, 2 warnings"},
+     0},
     {"an offset that is neither a number nor Center",
      [](FixtureSkin& s) { s.set("Fullscreen", "GameOffsetY", "middle"); },
      {"warning: [Fullscreen] GameOffsetY: 'middle' is neither a number nor Center: the face is "
