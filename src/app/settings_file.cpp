@@ -89,6 +89,12 @@ void SettingsFile::writeInteger(std::string_view name, int value) {
     const QString key = keyOf(name);
     const QString text = QString::number(value);
     const QString file = path();
+    // A value the file already holds, whole, is not written again: rewriting it would change
+    // nothing on disk but cost a synced write (seven of them at every start, for the keys).
+    if (landedWhole(file, key, text)) {
+        m_lastWriteStored = QFileInfo(file).isWritable();
+        return;
+    }
     // A second name for the file as it is, to put back if the new one does not land whole.
     const QString previous = file + QStringLiteral(".previous-%1").arg(getpid());
     QFile::remove(previous);

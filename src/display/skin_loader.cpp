@@ -338,7 +338,10 @@ void noteFallback(SkinFindings& findings, QStringView section, QStringView key, 
 
 // The in-game menu's two elements follow the mode on every load, even a failed one.
 void placeGameMenu(LcdModel& lcd, bool fullscreen) {
-    lcd.setPicture(El::btn_game_menu_background, gameMenuPicture());
+    // Only full screen shows the menu symbol; its picture (drawn text, so the fonts) waits for it.
+    if (fullscreen) {
+        lcd.setPicture(El::btn_game_menu_background, gameMenuPicture());
+    }
     lcd.setRect(El::btn_game_menu_background, Rect{0, 0, 36, 32});
     lcd.setVisible(El::btn_game_menu_top, fullscreen);
     lcd.setVisible(El::btn_game_menu_background, fullscreen);

@@ -102,12 +102,24 @@ TAboutForm::TAboutForm(QWidget* parent)
     colours.setColor(QPalette::WindowText, Qt::white);
     setPalette(colours);
     setAutoFillBackground(true);
+}
 
+bool TAboutForm::event(QEvent* event) {
+    if (event->type() == QEvent::Polish) {
+        buildContents();
+    }
+    return QWidget::event(event);
+}
+
+void TAboutForm::buildContents() {
+    if (m_built) {
+        return;
+    }
+    m_built = true;
     auto* im_picture = new QLabel(this);
     im_picture->setObjectName(QStringLiteral("im_picture"));
     im_picture->setGeometry(8, 8, kAboutPortraitWidth, kAboutPortraitHeight);
     im_picture->setPixmap(QPixmap::fromImage(drawAboutPortrait()));
-
     buildLabels();
 }
 

@@ -23,14 +23,19 @@ class TAboutForm final : public QWidget {
     void la_email_2Click();
 
   protected:
+    // The portrait and the labels are made when the window is first polished (shown, grabbed):
+    // most runs never open it, and its fonts and picture cost start-up time and memory.
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void buildContents();
     void buildLabels();
 
     UrlOpener m_openUrl;
     bool m_placedOnce = false;
+    bool m_built = false;
 };
 
 }  // namespace mr

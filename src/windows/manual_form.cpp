@@ -4,6 +4,7 @@
 #include "windows/manual_pages.h"
 #include "windows/manual_settings.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -65,10 +66,25 @@ void TManualForm::LoadManualPages(const ManualSettings& settings) {
     m_images.im_page_top.rect = client;
     m_images.sh_page_top = client;
     for (int n = 1; n <= kManualPageCount; ++n) {
-        ManualImage& holder = m_images.im_page[n - 1];
-        holder.picture = loadManualPage(manualPagePath(settings, n)).picture;
-        holder.rect = client;
+        // Fixed now: a relative folder means the working directory the window was made in.
+        m_pagePaths[n - 1] = QFileInfo(manualPagePath(settings, n)).absoluteFilePath();
+        m_pageDecoded[n - 1] = false;
+        m_images.im_page[n - 1].rect = client;
     }
+}
+
+void TManualForm::ensurePage(int n) const {
+    if (!m_pageDecoded[n - 1]) {
+        m_pageDecoded[n - 1] = true;
+        m_images.im_page[n - 1].picture = loadManualPage(m_pagePaths[n - 1]).picture;
+    }
+}
+
+const ManualImages& TManualForm::images() const {
+    for (int n = 1; n <= kManualPageCount; ++n) {
+        ensurePage(n);
+    }
+    return m_images;
 }
 
 void TManualForm::placeButtons() {
@@ -83,6 +99,7 @@ void TManualForm::placeButtons() {
 }
 
 void TManualForm::Vid_Show_Page() {
+    ensurePage(ManualPage);
     m_images.im_page_top.picture = m_images.im_page[ManualPage - 1].picture;
     // At an end only that end's button goes; the other keeps its look (it may be held down).
     if (ManualPage == 1) {
@@ -149,6 +166,9 @@ void TManualForm::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::white);
     // Page holders 8 .. 1 from the bottom, so page 1 shows where a smaller page leaves room.
     for (int n = kManualPageCount; n >= 1; --n) {
+        if (m_images.im_page[n - 1].visible) {
+            ensurePage(n);
+        }
         drawImage(painter, m_images.im_page[n - 1]);
     }
     drawImage(painter, m_images.im_page_top);

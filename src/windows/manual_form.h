@@ -48,7 +48,8 @@ class TManualForm final : public QWidget {
     explicit TManualForm(const ManualSettings& settings, QWidget* parent = nullptr);
 
     int manualPage() const { return ManualPage; }
-    const ManualImages& images() const { return m_images; }
+    // Every element, each page decoded (the window itself decodes a page when it first shows it).
+    const ManualImages& images() const;
 
     // The six input steps that the buttons and keys drive.
     void Inp_left_down();
@@ -72,13 +73,17 @@ class TManualForm final : public QWidget {
     enum class PressTarget { None, Page, Left, Right, Close };
 
     void LoadManualPages(const ManualSettings& settings);
+    // Page n (1..8) decoded, the first time it is needed: pages cost memory while unseen.
+    void ensurePage(int n) const;
     void placeButtons();
     void Vid_Show_Page();
     void FormKeyDown(int key);
     void FormKeyUp(int key);
     PressTarget elementAt(QPoint point) const;
 
-    ManualImages m_images;
+    mutable ManualImages m_images;
+    std::array<QString, kManualPageCount> m_pagePaths;
+    mutable std::array<bool, kManualPageCount> m_pageDecoded{};
     // The page shown, 1..8; kept while the window is hidden.
     int ManualPage = 1;
     bool m_placedOnce = false;

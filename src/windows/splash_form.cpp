@@ -17,6 +17,9 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <algorithm>
+#include <string>
+
 namespace mr {
 
 namespace {
@@ -56,7 +59,12 @@ TSplashForm::TSplashForm(SettingsStore& settings, SplashHost& host, QWidget* par
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_settings(settings),
       m_host(host) {
-    buildControls();
+    setWindowTitle(QStringLiteral("About this game..."));
+    setFixedSize(splash::kWidth, splash::kHeight);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
     FormCreate();
     if (!m_playDone) {
         // The window sees every key before its controls, the open drop-down list (a window of
@@ -65,14 +73,28 @@ TSplashForm::TSplashForm(SettingsStore& settings, SplashHost& host, QWidget* par
     }
 }
 
-void TSplashForm::buildControls() {
-    setWindowTitle(QStringLiteral("About this game..."));
-    setFixedSize(splash::kWidth, splash::kHeight);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
-    setAutoFillBackground(true);
+void TSplashForm::ensureControls() {
+    if (m_built) {
+        return;
+    }
+    m_built = true;
+    buildControls();
+    la_game_title->setText(QString::fromLatin1(kSplashGameTitle));
+    la_version->setText(QString::fromLatin1(kSplashVersion));
+    la_release_date->setText(QString::fromLatin1(kSplashReleaseLine));
+    cb_sound->setCurrentIndex(m_driverIndex);
+    chb_splashscreen->setChecked(m_showNextTime);
+    // Connected only now: choosing the stored entry is not a change by the user.
+    connect(cb_sound, &QComboBox::currentIndexChanged, this, [this] {
+        m_driverIndex = cb_sound->currentIndex();
+        cb_soundChange();
+    });
+    connect(chb_splashscreen, &QCheckBox::toggled, this,
+            [this](bool checked) { m_showNextTime = checked; });
+    updatePlayButton();
+}
 
+void TSplashForm::buildControls() {
     // Created in the order of the form data, which is also their stacking order.
     im_background = new QLabel(this);
     im_background->setObjectName(QStringLiteral("im_background"));
@@ -177,26 +199,17 @@ void TSplashForm::buildControls() {
 }
 
 void TSplashForm::FormCreate() {
-    la_game_title->setText(QString::fromLatin1(kSplashGameTitle));
-    la_version->setText(QString::fromLatin1(kSplashVersion));
-    la_release_date->setText(QString::fromLatin1(kSplashReleaseLine));
-
     const int mode = m_settings.readInteger(sound::kSoundModeKey, sound::kSoundModeUnchosen);
     const bool known = mode >= 0 && mode < static_cast<int>(sound::kDriverEntries.size());
-    cb_sound->setCurrentIndex(known ? mode : -1);
-    chb_splashscreen->setChecked(m_settings.readBool(sound::kSplashScreenKey, true));
+    m_driverIndex = known ? mode : -1;
+    m_showNextTime = m_settings.readBool(sound::kSplashScreenKey, true);
 
-    // Connected only now: choosing the stored entry is not a change by the user.
-    connect(cb_sound, &QComboBox::currentIndexChanged, this, [this] { cb_soundChange(); });
-
-    if (cb_sound->currentIndex() >= 0 && !chb_splashscreen->isChecked()) {
+    if (m_driverIndex >= 0 && !m_showNextTime) {
         m_autoStarted = true;
         move(-width(), -height());
         m_host.clearSplashPending();
         btn_playClick();
-        return;
     }
-    updatePlayButton();
 }
 
 void TSplashForm::showAtStart() {
@@ -223,6 +236,9 @@ void TSplashForm::showEvent(QShowEvent* event) {
 }
 
 void TSplashForm::updatePlayButton() {
+    if (!m_built) {
+        return;
+    }
     btn_play->setEnabled(!cb_sound->currentText().isEmpty());
     btn_play->setVisible(btn_play->isEnabled());
     btn_play_disabled->setVisible(!btn_play->isEnabled());
@@ -230,18 +246,23 @@ void TSplashForm::updatePlayButton() {
 
 void TSplashForm::cb_soundChange() { updatePlayButton(); }
 
-void TSplashForm::FormActivate() { cb_sound->setFocus(Qt::ActiveWindowFocusReason); }
+void TSplashForm::FormActivate() {
+    ensureControls();
+    cb_sound->setFocus(Qt::ActiveWindowFocusReason);
+}
 
 void TSplashForm::btn_playClick() {
     // Sound starts once per run; the window is gone after the first Play.
     if (m_playDone) {
         return;
     }
-    if (!m_host.startSound(cb_sound->currentText().toStdString())) {
+    const std::string entry =
+        m_driverIndex >= 0 ? std::string(sound::kDriverEntries[m_driverIndex]) : std::string();
+    if (!m_host.startSound(entry)) {
         return;
     }
     m_playDone = true;
-    const bool showNextTime = chb_splashscreen->isChecked();
+    const bool showNextTime = m_showNextTime;
     m_settings.writeBool(sound::kSplashScreenKey, showNextTime);
     m_host.setSplashMenuChecked(showNextTime);
     m_host.startDevice();
@@ -257,7 +278,7 @@ bool TSplashForm::FormKeyDown(const QKeyEvent& event) {
     const bool enter = code == 13;
     const bool one = code == 49 && !keypad;
     if (enter || one) {
-        if (!btn_play->isEnabled()) {
+        if (m_driverIndex < 0) {
             return false;
         }
         btn_playClick();
@@ -289,6 +310,9 @@ bool TSplashForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TSplashForm::event(QEvent* event) {
+    if (event->type() == QEvent::Polish) {
+        ensureControls();
+    }
     if (event->type() == QEvent::WindowActivate) {
         FormActivate();
     }
@@ -306,6 +330,6 @@ void TSplashForm::la_email_2Click() { openFixedUrl(links::kMailto); }
 
 void TSplashForm::btn_paypalClick() { openFixedUrl(links::kDonationPage); }
 
-bool TSplashForm::splashOptionChecked() const { return chb_splashscreen->isChecked(); }
+bool TSplashForm::splashOptionChecked() const { return m_showNextTime; }
 
 }  // namespace mr

@@ -51,6 +51,10 @@ class TSplashForm final : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The controls and pictures are made when the window is first polished (shown): the
+    // automatic start never shows it, and drawing its pictures and fonts would only slow the
+    // first frame. Until then the driver choice and the option live in the two fields below.
+    void ensureControls();
     void FormCreate();
     void FormActivate();
     void la_website_2Click();
@@ -67,6 +71,9 @@ class TSplashForm final : public QWidget {
     bool m_playDone = false;
     bool m_centred = false;
     KeySource m_keySource = platformKeySource();
+    bool m_built = false;
+    int m_driverIndex = -1;      // the entry of cb_sound, -1 none
+    bool m_showNextTime = true;  // chb_splashscreen
 
     QLabel* im_background = nullptr;
     QLabel* im_box_picture = nullptr;

@@ -41,6 +41,7 @@ class AboutWindow : public ::testing::Test {
     }
 
     QLabel& label(const char* name) {
+        form.ensurePolished();  // the labels are made then, as for the first showing
         auto* found = form.findChild<QLabel*>(QString::fromUtf8(name));
         if (found == nullptr) {
             ADD_FAILURE() << "no label " << name;
@@ -53,6 +54,19 @@ class AboutWindow : public ::testing::Test {
     TAboutForm form;
     std::vector<QString> opened;
 };
+
+// Most runs never open the window: its portrait and labels are made at its first showing.
+TEST(AboutWindowContents, AreMadeWhenTheWindowIsFirstShown) {
+    TAboutForm form;
+    EXPECT_EQ(form.findChild<QLabel*>(), nullptr);
+    form.show();
+    EXPECT_NE(form.findChild<QLabel*>(QStringLiteral("im_picture")), nullptr);
+    EXPECT_NE(form.findChild<QLabel*>(QStringLiteral("la_website_2")), nullptr);
+    const int labels = static_cast<int>(form.findChildren<QLabel*>().size());
+    form.hide();
+    form.show();
+    EXPECT_EQ(static_cast<int>(form.findChildren<QLabel*>().size()), labels) << "made twice";
+}
 
 TEST_F(AboutWindow, WindowFacts) {
     EXPECT_EQ(form.windowTitle(), "About the author...");

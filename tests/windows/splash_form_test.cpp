@@ -73,6 +73,7 @@ class SplashTest : public ::testing::Test {
 
     template <typename T = QWidget>
     T* control(const char* name) {
+        form->ensurePolished();  // the controls are made then, as for the first showing
         T* widget = form->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
@@ -256,6 +257,8 @@ TEST_P(StoredValues, DecideBetweenTheWindowAndTheAutomaticStart) {
     create();
 
     EXPECT_EQ(form->isVisible(), c.seen);
+    // The automatic start makes none of the window it never shows.
+    EXPECT_EQ(form->findChild<QWidget*>() == nullptr, !c.seen);
     EXPECT_EQ(control<QComboBox>("cb_sound")->currentIndex(), c.selected);
     EXPECT_EQ(control<QCheckBox>("chb_splashscreen")->isChecked(), c.splashScreen);
     if (c.seen) {
