@@ -40,12 +40,15 @@ DeviceLifetime::Action DeviceLifetime::next(Clock::time_point now, bool sounding
 }
 
 void DeviceLifetime::opened(bool ok, Clock::time_point now) {
-    m_lastAttempt = now;
     m_open = ok;
     m_lastCheck = now;
     if (ok) {
+        // Only failures space the attempts out: after a quiet close the next beep opens at once.
+        m_lastAttempt.reset();
         m_wanted = false;
         m_lastSound = std::max(m_lastSound, now);
+    } else {
+        m_lastAttempt = now;
     }
 }
 

@@ -104,11 +104,11 @@ TAboutForm::TAboutForm(QWidget* parent)
     setAutoFillBackground(true);
 }
 
-bool TAboutForm::event(QEvent* event) {
-    if (event->type() == QEvent::Polish) {
+void TAboutForm::setVisible(bool visible) {
+    if (visible) {
         buildContents();
     }
-    return QWidget::event(event);
+    QWidget::setVisible(visible);
 }
 
 void TAboutForm::buildContents() {

@@ -22,15 +22,16 @@ class TAboutForm final : public QWidget {
     void la_website_2Click();
     void la_email_2Click();
 
+    // The portrait and the labels, made at the first showing (or here, for whoever needs them
+    // before): most runs never open the window, and its fonts and picture cost start-up time.
+    void buildContents();
+    void setVisible(bool visible) override;
+
   protected:
-    // The portrait and the labels are made when the window is first polished (shown, grabbed):
-    // most runs never open it, and its fonts and picture cost start-up time and memory.
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void buildContents();
     void buildLabels();
 
     UrlOpener m_openUrl;

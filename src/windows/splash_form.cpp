@@ -73,6 +73,13 @@ TSplashForm::TSplashForm(SettingsStore& settings, SplashHost& host, QWidget* par
     }
 }
 
+void TSplashForm::setVisible(bool visible) {
+    if (visible) {
+        ensureControls();
+    }
+    QWidget::setVisible(visible);
+}
+
 void TSplashForm::ensureControls() {
     if (m_built) {
         return;
@@ -310,9 +317,6 @@ bool TSplashForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TSplashForm::event(QEvent* event) {
-    if (event->type() == QEvent::Polish) {
-        ensureControls();
-    }
     if (event->type() == QEvent::WindowActivate) {
         FormActivate();
     }

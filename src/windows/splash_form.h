@@ -37,6 +37,13 @@ class TSplashForm final : public QWidget {
     // The state of "Display this splash screen at startup".
     bool splashOptionChecked() const;
 
+    // The controls and pictures, made at the first showing (or here, for whoever needs them
+    // before): the automatic start never shows the window, and drawing its pictures and fonts
+    // would only slow the first frame. Until then the driver choice and the option live in two
+    // plain fields.
+    void ensureControls();
+    void setVisible(bool visible) override;
+
     void btn_playClick();
     void cb_soundChange();
     // True when the key was taken here; other keys go on to the focused control.
@@ -51,10 +58,6 @@ class TSplashForm final : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    // The controls and pictures are made when the window is first polished (shown): the
-    // automatic start never shows it, and drawing its pictures and fonts would only slow the
-    // first frame. Until then the driver choice and the option live in the two fields below.
-    void ensureControls();
     void FormCreate();
     void FormActivate();
     void la_website_2Click();

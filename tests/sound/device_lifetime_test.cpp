@@ -48,6 +48,18 @@ TEST_F(Lifetime, TheFirstPlaybackOpensAndAQuietSpellCloses) {
     EXPECT_EQ(life.wakeAt(), std::nullopt);
 }
 
+TEST_F(Lifetime, AQuietCloseNeverDelaysTheNextOpen) {
+    // A quiet spell shorter than the retry interval: the open after it is not a retry.
+    DeviceLifetime quick{sound::LifetimeTimes{100ms, 2000ms, 20ms}};
+    quick.played(at(0ms));
+    ASSERT_EQ(quick.next(at(0ms), true, false), Action::Open);
+    quick.opened(true, at(0ms));
+    ASSERT_EQ(quick.next(at(150ms), false, false), Action::Close);
+    quick.closed();
+    quick.played(at(160ms));
+    EXPECT_EQ(quick.next(at(160ms), false, false), Action::Open);
+}
+
 TEST_F(Lifetime, PlaybacksAFewSecondsApartKeepItOpen) {
     life.played(at(0ms));
     life.next(at(0ms), true, false);

@@ -41,7 +41,7 @@ class AboutWindow : public ::testing::Test {
     }
 
     QLabel& label(const char* name) {
-        form.ensurePolished();  // the labels are made then, as for the first showing
+        form.buildContents();  // as the first showing does
         auto* found = form.findChild<QLabel*>(QString::fromUtf8(name));
         if (found == nullptr) {
             ADD_FAILURE() << "no label " << name;

@@ -73,7 +73,7 @@ class SplashTest : public ::testing::Test {
 
     template <typename T = QWidget>
     T* control(const char* name) {
-        form->ensurePolished();  // the controls are made then, as for the first showing
+        form->ensureControls();  // as the first showing does
         T* widget = form->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
