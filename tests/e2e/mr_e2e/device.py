@@ -16,12 +16,17 @@ DRIVER_LIST = (217, 308, 144, 21)
 
 
 class Device:
-    def __init__(self, session):
+    def __init__(self, session, scale=1):
         self.session = session
-        self.skin = Skin(session.dist)
+        self.skin = Skin(session.dist, scale)
         self.face = None
         self.window = None
         session.describe = self.describe
+
+    def set_scale(self, scale):
+        """Reads the face at another scale (the zoom times the screen's pixel ratio) from now on."""
+        self.skin = Skin(self.session.dist, scale)
+        self.face = None
 
     # --- start-up -----------------------------------------------------------------------------
 

@@ -797,3 +797,4 @@ def key_dialog_frame(s):
 
 # The desktops users run (window managers, monitors, Wayland) register their scenarios here too.
 from . import desktops  # noqa: E402,F401
+from . import zoom  # noqa: E402,F401

@@ -105,21 +105,32 @@ class Element:
         self.mask = []  # byte offsets (in rect) where the references differ
 
 
-class Skin:
-    """Config.ini of a program folder and the pictures it names."""
+def variant_name(filename, scale):
+    """NAME@2x.EXT beside NAME.EXT (the name itself at scale 1)."""
+    if scale == 1:
+        return filename
+    stem, dot, ext = filename.rpartition(".")
+    return f"{stem}@{scale}x.{ext}" if dot else f"{filename}@{scale}x"
 
-    def __init__(self, dist_dir):
+
+class Skin:
+    """Config.ini of a program folder and the pictures it names. At a scale (the program's zoom
+    times the screen's pixel ratio) every place and size is that multiple, and the pictures are
+    the skin's variants for it (NAME@2x.png ...), as the program draws them."""
+
+    def __init__(self, dist_dir, scale=1):
         self.dist_dir = str(dist_dir)
+        self.scale = scale
         self.config = Config(os.path.join(self.dist_dir, "Config.ini"))
         self.skin_dir = _folder(self.config.text("Common", "SkinDir", "Graphics\\Skin\\"))
-        self.width = self.config.integer("Common", "GameWidth", 558)
-        self.height = self.config.integer("Common", "GameHeight", 370)
+        self.width = self.config.integer("Common", "GameWidth", 558) * scale
+        self.height = self.config.integer("Common", "GameHeight", 370) * scale
         self.records = {}
         self._pictures = {}
         for n, name in enumerate(RECORDS, start=1):
             section = f"Image{n}"
-            rect = tuple(self.config.integer(section, k) for k in ("Left", "Top", "Width",
-                                                                    "Height"))
+            rect = tuple(self.config.integer(section, k) * scale
+                         for k in ("Left", "Top", "Width", "Height"))
             filename = self.config.text(section, "Filename")
             self.records[name] = (filename if filename not in ("", "nil") else None, rect)
 
@@ -128,7 +139,7 @@ class Skin:
         if filename is None:
             return None
         if filename not in self._pictures:
-            path = os.path.join(self.dist_dir, self.skin_dir, filename)
+            path = os.path.join(self.dist_dir, self.skin_dir, variant_name(filename, self.scale))
             self._pictures[filename] = Image.load(path)
         return self._pictures[filename]
 
