@@ -1,6 +1,7 @@
 // Painting the face: one whole frame, and the repaint of what one game tick changed, for the
 // windowed face (558 x 370) and full screen (1920 x 1080) over a stretched backdrop; windowed,
-// also the repaint that brings the window's see-through shape up to date for what it drew.
+// also the repaint that brings the window's see-through shape up to date for what it drew; and
+// the default skin at zoom 1, 2 and 4, windowed and full screen on 3840 x 2160.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -12,7 +13,9 @@
 #include "display/face_painter.h"
 #include "display/game_menu_picture.h"
 #include "display/qt_picture.h"
+#include "display/skin_folders.h"
 #include "display/skin_loader.h"
+#include "display/zoom.h"
 #include "fakes.h"
 
 namespace mr {
@@ -161,6 +164,108 @@ void BM_TickRepaintWithMask(benchmark::State& state) {
     state.SetLabel("558x370");
 }
 BENCHMARK(BM_TickRepaintWithMask)->Unit(benchmark::kMicrosecond);
+
+// The default skin from the program folder at a zoom, with its variants, painted as the face
+// view paints it: windowed through the masked paint (the shape kept up to date), full screen on
+// a 3840 x 2160 screen directly.
+struct ZoomRig {
+    ZoomRig(int zoom, bool fullscreen) : fullscreen(fullscreen) {
+        SkinPlaces places;
+        places.programFolder = QStringLiteral(MR_DIST_DIR);
+        places.workingFolder = places.programFolder;
+        SkinRequest request{places.programFolder + QStringLiteral("/Config.ini"), fullscreen,
+                            QSize(3840, 2160), SkinFolders(places)};
+        request.zoom = zoom;
+        const SkinOutcome out = Gfx_Load_Skin(lcd, request);
+        loaded = out.configFound && !out.abandoned;
+        const ZoomPlace place = fullscreen ? ZoomPlace{out.zoom, out.gameOffset, out.clientSize}
+                                           : windowedPlace(zoom, out.faceSize, QSize(3840, 2160));
+        scale = FaceScale(place.zoom, place.faceOrigin);
+        client = place.clientSize;
+        key = out.windowColor;
+        preparePictures(lcd, scale);
+        frame = QImage(client, QImage::Format_ARGB32_Premultiplied);
+        mask.reset(renderFace(lcd, scale, client, key, true), key.rgb());
+        device.DeviceMode = 8;
+        device.Gam_Set_Mode();
+        lcd.setObserver([this](const Rect& r) { changed += scale.changedArea(lcd, r); });
+    }
+    void paint(const QRegion& region) {
+        QPainter painter(&frame);
+        painter.setClipRegion(region);
+        if (fullscreen) {
+            paintFace(painter, lcd, scale, key, region.boundingRect());
+        } else {
+            paintFaceMasked(painter, lcd, scale, key, region, mask);
+        }
+    }
+    void tick() {
+        device.Timer_GameTimer();
+        if (device.DeviceMode != 8 || !device.Timer_Game.enabled()) {
+            device.DeviceMode = 8;
+            device.Gam_Set_Mode();
+        }
+        sound.played.clear();
+    }
+    std::string label() const {
+        return (fullscreen ? "fullscreen 3840x2160 zoom " : "windowed zoom ") +
+               std::to_string(scale.zoom());
+    }
+
+    bool fullscreen;
+    bool loaded = false;
+    FaceScale scale;
+    QSize client;
+    QColor key;
+    QImage frame;
+    WindowMask mask;
+    QRegion changed;
+    VirtualClock clock;
+    LcdModel lcd;
+    test::RecordingSound sound{clock};
+    test::MemorySettings settings;
+    test::FixedClock localTime;
+    test::ScriptedRandom random{7};
+    Device device{DeviceSeams{clock, lcd, sound, settings, localTime, random}};
+};
+
+void BM_ZoomFullPaint(benchmark::State& state) {
+    ZoomRig rig(static_cast<int>(state.range(0)), state.range(1) != 0);
+    if (!rig.loaded) {
+        state.SkipWithError("the default skin is not in the program folder (build dist)");
+        return;
+    }
+    const QRegion all(QRect(QPoint(0, 0), rig.client));
+    for (auto _ : state) {
+        rig.paint(all);
+        benchmark::DoNotOptimize(rig.frame.constBits());
+    }
+    state.SetLabel(rig.label());
+}
+BENCHMARK(BM_ZoomFullPaint)->ArgsProduct({{1, 2, 4}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+void BM_ZoomTickRepaint(benchmark::State& state) {
+    ZoomRig rig(static_cast<int>(state.range(0)), state.range(1) != 0);
+    if (!rig.loaded) {
+        state.SkipWithError("the default skin is not in the program folder (build dist)");
+        return;
+    }
+    std::int64_t pixels = 0;
+    for (auto _ : state) {
+        rig.changed = QRegion();
+        rig.tick();
+        const QRegion region = rig.changed;
+        rig.paint(region);
+        for (const QRect& r : region) {
+            pixels += std::int64_t{r.width()} * r.height();
+        }
+        benchmark::DoNotOptimize(rig.frame.constBits());
+    }
+    state.counters["px/tick"] =
+        benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+    state.SetLabel(rig.label());
+}
+BENCHMARK(BM_ZoomTickRepaint)->ArgsProduct({{1, 2, 4}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mr

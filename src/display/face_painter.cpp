@@ -88,13 +88,14 @@ QRect devicePixels(const QRect& logical, double devicePixelRatio) {
 
 namespace {
 
-// A frame part for a window whose key colour is see-through. At the normal scale it is painted
-// as anywhere else. Scaled, the pictures' edges are smoothed or blocky against nothing rather than
-// against the key colour: the part is painted over transparency, and each pixel then shows its
-// own colour where it is at least half covered and the key colour where it is not, so that no
-// pixel half in the key colour stands along the see-through edge.
-QImage keyedPart(const LcdModel& lcd, const FaceScale& scale, const QColor& key,
-                 const QRect& device) {
+// A frame part for a window whose key colour is see-through: every pixel either opaque or fully
+// transparent, transparent exactly where the window is see-through. At the normal scale it is
+// painted as anywhere else and the key colour's pixels are cleared. Scaled, the pictures' edges
+// are smoothed or blocky against nothing rather than against the key colour: the part is painted
+// over transparency, and a pixel shows its own colour where it is at least half covered and is
+// see-through where it is not, so that no pixel half in the key colour stands along the edge.
+QImage seeThroughPart(const LcdModel& lcd, const FaceScale& scale, const QColor& key,
+                      const QRect& device) {
     const double dpr = scale.devicePixelRatio();
     const bool plain = scale.zoom() == 1 && dpr == 1.0;
     QImage part(device.size(), plain ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
@@ -112,19 +113,21 @@ QImage keyedPart(const LcdModel& lcd, const FaceScale& scale, const QColor& key,
         const QRect area = QRectF(origin, QSizeF(device.size()) / dpr).toAlignedRect();
         paintFace(painter, lcd, scale, plain ? key : QColor(Qt::transparent), area);
     }
-    if (plain) {
-        return part;
-    }
-    const QRgb keyPixel = key.rgb() | 0xff000000;
-    for (int y = 0; y < part.height(); ++y) {
+    // Opaque pixels read the same as RGB32 and as premultiplied ARGB32.
+    part.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRgb keyPixel = key.rgb() | 0xff000000u;
+    const int width = part.width();
+    const int height = part.height();
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
-        for (int x = 0; x < part.width(); ++x) {
-            const QRgb p = line[x];
-            const int alpha = qAlpha(p);
-            line[x] = alpha >= 128 ? (qUnpremultiply(p) | 0xff000000) : keyPixel;
+        for (int x = 0; x < width; ++x) {
+            QRgb p = line[x];
+            if (!plain && p < 0xff000000u) {
+                p = qAlpha(p) >= 128 ? (qUnpremultiply(p) | 0xff000000u) : 0;
+            }
+            line[x] = p == keyPixel ? 0 : p;
         }
     }
-    part.reinterpretAsFormat(QImage::Format_RGB32);
     return part;
 }
 
@@ -136,13 +139,13 @@ bool paintFaceMasked(QPainter& painter, const LcdModel& lcd, const FaceScale& sc
     bool changed = false;
     for (const QRect& r : region) {
         const QRect device = devicePixels(r, dpr);
-        QImage part = keyedPart(lcd, scale, windowColor, device);
+        const QImage part = seeThroughPart(lcd, scale, windowColor, device);
         if (part.isNull()) {
             continue;
         }
-        // Each part lands on exactly the device pixels it was drawn for.
+        // Each part lands on exactly the device pixels it was drawn for, its see-through pixels
+        // transparent.
         changed |= mask.update(part, device.topLeft());
-        clearKeyColour(part, QColor::fromRgb(mask.key()));
         painter.save();
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPointF(device.topLeft()) / dpr, part);
@@ -173,7 +176,7 @@ QImage renderFace(const LcdModel& lcd, const FaceScale& scale, QSize size,
     const double dpr = scale.devicePixelRatio();
     const QRect device = devicePixels(QRect(QPoint(0, 0), size), dpr);
     if (keyed) {
-        return keyedPart(lcd, scale, windowColor, device);
+        return seeThroughPart(lcd, scale, windowColor, device);
     }
     QImage frame(device.size(), QImage::Format_RGB32);
     if (frame.isNull()) {

@@ -27,11 +27,11 @@ inline void paintFace(QPainter& painter, const LcdModel& lcd, const QColor& wind
 }
 
 // Paints each rectangle of region off screen first and hands its device pixels to the mask, then
-// onto painter with every pixel in the key colour fully transparent: the window's shape follows
+// onto painter with every see-through pixel fully transparent: the window's shape follows
 // exactly what was drawn, and where a shape is not seen (Wayland, or XWayland's compositing) the
 // translucent window shows the desktop there all the same. windowColor is the key. At the normal
-// scale the frame is exactly paintFace's; scaled, every pixel is either a picture's own colour or
-// the key (see keyedPart). True when the shape changed.
+// scale the frame is exactly paintFace's with the key colour cleared; scaled, every pixel is
+// either a picture's own colour or see-through. True when the shape changed.
 bool paintFaceMasked(QPainter& painter, const LcdModel& lcd, const FaceScale& scale,
                      const QColor& windowColor, const QRegion& region, WindowMask& mask);
 inline bool paintFaceMasked(QPainter& painter, const LcdModel& lcd, const QColor& windowColor,
@@ -45,7 +45,7 @@ void clearKeyColour(QImage& image, const QColor& key);
 
 // One whole frame of a window of the given logical size, in device pixels (the image's device
 // pixel ratio is the scale's). keyed: the window colour is a see-through key, and the frame is the
-// one the masked paint draws.
+// one the masked paint draws, transparent where it is see-through.
 QImage renderFace(const LcdModel& lcd, const FaceScale& scale, QSize size,
                   const QColor& windowColor, bool keyed = false);
 inline QImage renderFace(const LcdModel& lcd, QSize size, const QColor& windowColor) {

@@ -15,6 +15,8 @@ QRegion shownRegion(const QImage& image, QRgb key, QPoint origin) {
                              ? image
                              : image.convertToFormat(QImage::Format_RGB32);
     key &= RGB_MASK;
+    // Hidden: the key colour, or nothing at all (a part painted see-through).
+    auto hidden = [key](QRgb p) { return (p & RGB_MASK) == key || qAlpha(p) == 0; };
     // Runs of shown pixels, one band per run of rows with the same runs: the y-x banded form that
     // QRegion::setRects takes as it is.
     std::vector<QRect> rects;
@@ -27,16 +29,18 @@ QRegion shownRegion(const QImage& image, QRgb key, QPoint origin) {
             rects[i].setBottom(bottom - 1 + origin.y());
         }
     };
-    for (int y = 0; y < frame.height(); ++y) {
+    const int width = frame.width();
+    const int height = frame.height();
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
         runs.clear();
-        for (int x = 0; x < frame.width();) {
-            if ((line[x] & RGB_MASK) == key) {
+        for (int x = 0; x < width;) {
+            if (hidden(line[x])) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < frame.width() && (line[x] & RGB_MASK) != key) {
+            while (x < width && !hidden(line[x])) {
                 ++x;
             }
             runs.emplace_back(start, x);
@@ -52,7 +56,7 @@ QRegion shownRegion(const QImage& image, QRgb key, QPoint origin) {
             rects.emplace_back(start + origin.x(), bandTop + origin.y(), end - start, 1);
         }
     }
-    closeBand(frame.height());
+    closeBand(height);
     QRegion region;
     region.setRects(rects.data(), static_cast<int>(rects.size()));
     return region;

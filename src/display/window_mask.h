@@ -12,7 +12,8 @@ class QWidget;
 
 namespace mr {
 
-// The pixels of image that are not exactly key, as a region placed at origin.
+// The pixels of image that are neither exactly key nor fully transparent, as a region placed at
+// origin.
 QRegion shownRegion(const QImage& image, QRgb key, QPoint origin = {});
 
 class WindowMask final {

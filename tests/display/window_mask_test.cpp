@@ -55,11 +55,13 @@ TEST(WindowMask, TheShownRegionIsExactlyThePixelsNotInTheKey) {
     QImage allKey(8, 8, QImage::Format_RGB32);
     allKey.fill(kKey);
     EXPECT_TRUE(shownRegion(allKey, kKey).isEmpty());
-    // The alpha byte plays no part: an opaque and a cleared key pixel are both the key.
-    QImage argb(2, 1, QImage::Format_ARGB32);
+    // A part painted see-through hides its transparent pixels as well as the key colour's.
+    QImage argb(4, 1, QImage::Format_ARGB32);
     argb.setPixel(0, 0, kKey & RGB_MASK);
     argb.setPixel(1, 0, qRgba(255, 0, 254, 255));
-    EXPECT_EQ(shownRegion(argb, kKey), QRegion(1, 0, 1, 1));
+    argb.setPixel(2, 0, 0);
+    argb.setPixel(3, 0, qRgba(10, 20, 30, 128));
+    EXPECT_EQ(shownRegion(argb, kKey), QRegion(1, 0, 1, 1) + QRegion(3, 0, 1, 1));
 }
 
 TEST(WindowMask, AnUpdateRecomputesOnlyItsRectangle) {

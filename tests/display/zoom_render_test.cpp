@@ -161,22 +161,25 @@ class KeyedEdge : public ::testing::Test {
     LcdModel lcd;
 };
 
-// The shape shows exactly the pixels not in the key, and no pixel it shows is a blend with it.
+// The shape shows exactly the pixels that are not see-through (transparent, or in the key
+// colour), and no pixel it shows is a blend with the key.
 void expectCleanEdge(const QImage& frame, const QRegion& shown) {
-    int keyShown = 0, hidden = 0, fringe = 0;
+    int keyShown = 0, hidden = 0, fringe = 0, half = 0;
     for (int y = 0; y < frame.height(); ++y) {
         for (int x = 0; x < frame.width(); ++x) {
-            const QRgb p = frame.pixel(x, y) & RGB_MASK;
-            const bool isKey = p == (kKey & RGB_MASK);
+            const QRgb p = frame.pixel(x, y);
+            const bool seeThrough = qAlpha(p) == 0 || (p & RGB_MASK) == (kKey & RGB_MASK);
             const bool in = shown.contains(QPoint(x, y));
-            keyShown += in && isKey;
-            hidden += !in && !isKey;
+            keyShown += in && seeThrough;
+            hidden += !in && !seeThrough;
+            half += qAlpha(p) != 0 && qAlpha(p) != 255;
             // The face is pure green: any red or blue in it comes from the key.
             fringe += in && (qRed(p) != 0 || qBlue(p) != 0);
         }
     }
-    EXPECT_EQ(keyShown, 0) << "key-coloured pixels inside the shape";
+    EXPECT_EQ(keyShown, 0) << "see-through pixels inside the shape";
     EXPECT_EQ(hidden, 0) << "face pixels cut away";
+    EXPECT_EQ(half, 0) << "half-transparent pixels";
     EXPECT_EQ(fringe, 0) << "pixels half in the key colour along the edge";
 }
 
@@ -259,17 +262,17 @@ TEST(AtScale, TheViewPaintsTheFrameAndItsShapeAtDevicePixels) {
         }
         EXPECT_EQ(view.scale().devicePixelRatio(), dpr);
         const QImage expected = renderFace(lcd, view.scale(), view.size(), QColor(kKey), true);
-        // The view paints the key colour fully transparent (for window systems without shapes).
+        // The view paints the see-through pixels fully transparent, as the frame has them.
         const QImage painted = view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(painted.size(), expected.size());
+        const QImage want = expected.convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(painted.size(), want.size());
         int differing = 0;
         for (int y = 0; y < painted.height(); ++y) {
             for (int x = 0; x < painted.width(); ++x) {
-                const QRgb want = expected.pixel(x, y) & RGB_MASK;
+                const QRgb w = want.pixel(x, y);
                 const QRgb got = painted.pixel(x, y);
-                // A pixmap without alpha shows the cleared key as black.
-                differing += want == (kKey & RGB_MASK) ? qAlpha(got) != 0 && got != 0xff000000u
-                                                       : got != (want | 0xff000000u);
+                // A pixmap without alpha shows a transparent pixel as black.
+                differing += qAlpha(w) == 0 ? qAlpha(got) != 0 && got != 0xff000000u : got != w;
             }
         }
         EXPECT_EQ(differing, 0) << "pixels the view paints otherwise than the frame";
