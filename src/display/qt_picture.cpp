@@ -15,9 +15,10 @@ bool keepsAlpha(PictureKind kind) {
     return kind == PictureKind::Png || kind == PictureKind::Icon || kind == PictureKind::BuiltIn;
 }
 
-QImage readyToPaint(const QImage& image, PictureKind kind) {
-    return image.convertToFormat(keepsAlpha(kind) ? QImage::Format_ARGB32_Premultiplied
-                                                  : QImage::Format_RGB32);
+// Converted in place where the formats allow it, so that a large variant is not held twice.
+QImage readyToPaint(QImage image, PictureKind kind) {
+    image.convertTo(keepsAlpha(kind) ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return image;
 }
 
 // Every pixel of the bottom-left pixel's colour becomes fully transparent.
@@ -67,8 +68,7 @@ void QtPicture::prepare(double scale) const {
         return;
     }
     QString error;
-    const QImage decoded =
-        decodePictureFile(variantPath(m_files.path, wanted), m_files.format, &error);
+    QImage decoded = decodePictureFile(variantPath(m_files.path, wanted), m_files.format, &error);
     if (decoded.isNull()) {
         // A variant that cannot be decoded is left out from now on; the next best serves.
         qWarning().noquote() << error;
@@ -77,7 +77,7 @@ void QtPicture::prepare(double scale) const {
         prepare(scale);
         return;
     }
-    m_variant = readyToPaint(decoded, m_kind);
+    m_variant = readyToPaint(std::move(decoded), m_kind);
     m_heldScale = wanted;
 }
 

@@ -87,19 +87,22 @@ QImage drawKeysPage() {
                     QStringLiteral("A, right trigger")},
                },
                11, 18);
-    page.paragraph(QRectF(16, 196, 448, 146),
-                   QStringLiteral("The arrow keys work in pairs, like a diagonal: hold one and "
-                                  "press the other. A single arrow key does nothing. On a "
-                                  "gamepad the D-pad and the left stick make the same "
-                                  "diagonals, and Up or Down alone on the D-pad is post 1 or "
-                                  "3. A and Y are the lowest and highest of the four face "
-                                  "buttons, X the left one. Plug a pad in at any time.\n\nYou "
-                                  "can also click the buttons on the face with the left mouse "
-                                  "button; resting the pointer on a button shows its key. "
-                                  "Choose other keys with \"Key settings\" in the menu, other "
-                                  "pad buttons in the settings file (see the Readme).\n\nDrag "
-                                  "the handheld with the mouse to move it on your desktop."),
-                   11);
+    const qreal text = page.paragraph(
+        QRectF(16, 194, 448, 110),
+        QStringLiteral("The arrow keys work in pairs, like a diagonal: hold one and press the "
+                       "other. On a gamepad the D-pad and the left stick make the same "
+                       "diagonals, and Up or Down alone on the D-pad is post 1 or 3. A and Y are "
+                       "the lowest and highest of the four face buttons, X the left one. Plug a "
+                       "pad in at any time.\n\nYou can also click the buttons on the face with "
+                       "the left mouse button; resting the pointer on a button shows its key. "
+                       "Choose other keys with \"Key settings\" in the menu, other pad buttons in "
+                       "the settings file (see the Readme). Drag the handheld to move it."),
+        10);
+    // The size shortcuts, whatever the key settings.
+    page.paragraph(QRectF(16, text + 8, 448, 36),
+                   QStringLiteral("Size: Ctrl and + (or =) makes the handheld larger, up to four "
+                                  "times; Ctrl and - smaller; Ctrl and 0 gives its normal size."),
+                   10, true);
     return page.finish();
 }
 
@@ -119,15 +122,18 @@ QImage drawMenuPage() {
                    {QStringLiteral("Key settings"), ""},
                    {QStringLiteral("Reset Hiscores"), ""},
                    {QStringLiteral("Display in fullscreen mode"), "F12"},
+                   {QStringLiteral("Size: normal, 2\u00d7, 3\u00d7, 4\u00d7, fit to screen"),
+                    QStringLiteral("Ctrl and +, -, 0")},
                    {QStringLiteral("Display splash screen at startup"), ""},
                    {QStringLiteral("Exit"), "Esc"},
                },
                11, 18);
-    page.paragraph(QRectF(16, 282, 448, 50),
-                   QStringLiteral("In full screen the menu symbol in the top-left corner opens "
-                                  "the same list. The game goes on while a menu is open. Every "
-                                  "setting is saved the moment it changes."),
-                   10);
+    page.paragraph(
+        QRectF(16, 296, 448, 40),
+        QStringLiteral("In full screen the menu symbol in the top-left corner opens "
+                       "the same list, all but Size. The game goes on while a menu is open. Every "
+                       "setting is saved the moment it changes."),
+        10);
     return page.finish();
 }
 
