@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <random>
 
@@ -57,7 +59,30 @@ void sendKey(QWidget& widget, QEvent::Type type, int key) {
     QCoreApplication::sendEvent(&widget, &event);
 }
 
+// Qt's global thread pool (large image conversions and blits) starts a thread when the work
+// finds none idle and ends it after 30 idle seconds; each thread holds an event file descriptor.
+// Started all at once and kept, its threads cannot make the count of open files drift.
+void fillQtThreadPool() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    const int threads = pool->maxThreadCount();
+    QSemaphore running;
+    QSemaphore go;
+    QSemaphore done;
+    for (int i = 0; i < threads; ++i) {
+        pool->start([&] {
+            running.release();
+            go.acquire();
+            done.release();
+        });
+    }
+    running.acquire(threads);
+    go.release(threads);
+    done.acquire(threads);
+}
+
 TEST(Soak, AnHourOfRandomPlayKeepsMemoryAndFilesFlat) {
+    fillQtThreadPool();
     ProgramFolder folder;
     folder.storeSetting(QStringLiteral("FullscreenMode"), QStringLiteral("0"));
     WindowRun run(folder);
