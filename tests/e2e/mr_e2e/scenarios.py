@@ -584,12 +584,25 @@ def close_after_play(s):
 @scenario
 def from_other_folder(s):
     """Started by its full path from another working directory, the program still finds its
-    pictures (windowed and full screen) and its sounds beside itself."""
+    pictures (windowed and full screen), its manual pages and its sounds beside itself."""
     d = Device(s)
     s.cwd = os.path.join(s.folder, "elsewhere")
     os.makedirs(s.cwd, exist_ok=True)
     d.start(driver=0)
     s.keep(s.last_shot, "power-up-from-elsewhere")
+    # The manual's pages too: page 1 with its dark heading band, not a missing-file mark.
+    d.press("F4")
+    manual = s.wait_window("Manual")
+    _, left, top, mw, _ = manual
+
+    def heading(shot):
+        dark = sum(1 for x in range(left + 10, left + mw - 40, 4)
+                   if max(shot.pixel(x, top + 12)[:3]) < 90)
+        return dark > (mw - 50) // 4 // 2
+    s.wait_for("the manual's first page", heading, timeout=5)
+    s.keep(s.last_shot, "manual-from-elsewhere")
+    s.focus(manual[0])
+    s.key("Escape")
     d.press("F12")
     d.wait_main(fullscreen=False)
     d.wait_lcd("the power-up pattern in a window", is_power_up)
