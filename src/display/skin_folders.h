@@ -16,7 +16,7 @@ struct SkinPlaces {
     QString programFolder;
     // $XDG_DATA_HOME/moonrambler: the user's copy of Config.ini and their own pictures.
     QString userFolder;
-    // The working directory at start, against which the design names relative folders.
+    // The working directory at start, where relative names were first looked for.
     QString workingFolder;
     // Whether this user may write the program folder; a folder they may write (the build tree's
     // dist folder) keeps its Config.ini the one that is read and edited.
