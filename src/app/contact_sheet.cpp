@@ -226,8 +226,11 @@ QImage outlineFrame(const SheetDevice& rest, int scale) {
             painter.drawRect(QRect(corner, QSize(r.width * scale - 1, r.height * scale - 1)));
         }
         const QString tagText = recordList(records);
-        const QRect tag(corner + QPoint(1, 1),
-                        QSize(metrics.horizontalAdvance(tagText) + 3, metrics.height()));
+        const QSize tagSize(metrics.horizontalAdvance(tagText) + 3, metrics.height());
+        // A long tag (the digit pictures on their slot) goes under its box, clear of the next.
+        const bool under = records.size() > 2 && !r.isEmpty();
+        const QRect tag(under ? corner + QPoint(0, r.height * scale + 1) : corner + QPoint(1, 1),
+                        tagSize);
         painter.fillRect(tag, QColor(0, 0, 0, 190));
         painter.setPen(colour);
         painter.drawText(tag, Qt::AlignCenter, tagText);
