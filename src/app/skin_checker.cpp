@@ -29,10 +29,12 @@ class Collector final : public SkinFindings {
             records.pictureFailed[finding.record] = true;
         }
     }
-    void recordRead(int record, bool sectionFound, const QString& file) override {
+    void recordRead(int record, bool sectionFound, const QString& file,
+                    const QString& path) override {
         if (record >= 1 && record <= kSkinRecordCount) {
             records.present[record] = sectionFound;
             records.file[record] = file;
+            records.path[record] = path;
         }
     }
 

@@ -21,6 +21,7 @@ namespace mr {
 struct RecordsRead {
     std::array<bool, kSkinRecordCount + 1> present{};
     std::array<QString, kSkinRecordCount + 1> file;
+    std::array<QString, kSkinRecordCount + 1> path;  // the same as opened
     // The picture named did not load (an error already says so): nothing more about it.
     std::array<bool, kSkinRecordCount + 1> pictureFailed{};
 };

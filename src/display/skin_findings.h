@@ -25,8 +25,9 @@ class SkinFindings {
     virtual ~SkinFindings() = default;
     virtual void add(const SkinFinding& finding) = 0;
     // Each record as the loader read it: whether its section is there, and the file its picture
-    // comes from as Config.ini names it (empty for none).
-    virtual void recordRead(int /*record*/, bool /*sectionFound*/, const QString& /*file*/) {}
+    // comes from as Config.ini names it and as it was opened (both empty for none).
+    virtual void recordRead(int /*record*/, bool /*sectionFound*/, const QString& /*file*/,
+                            const QString& /*path*/) {}
 };
 
 }  // namespace mr

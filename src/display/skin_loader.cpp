@@ -278,7 +278,8 @@ class SkinLoad {
         const QString file = m_ini.readFileName(section, u"Filename", QString());
         if (m_request.findings) {
             m_request.findings->recordRead(n, m_ini.hasSection(section),
-                                           isNoFile(file) ? QString() : m_skinDirAsWritten + file);
+                                           isNoFile(file) ? QString() : m_skinDirAsWritten + file,
+                                           isNoFile(file) ? QString() : m_skinDir + file);
         }
         if (!isNoFile(file)) {
             const QString path = m_skinDir + file;
