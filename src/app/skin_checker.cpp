@@ -29,17 +29,22 @@ class Collector final : public SkinFindings {
             records.pictureFailed[finding.record] = true;
         }
     }
-    void recordRead(int record, bool sectionFound, const QString& file,
-                    const QString& path) override {
+    void recordRead(int record, bool sectionFound, const QString& file) override {
         if (record >= 1 && record <= kSkinRecordCount) {
             records.present[record] = sectionFound;
             records.file[record] = file;
-            records.path[record] = path;
+        }
+    }
+    void pictureLoaded(const LoadedPicture& picture) override {
+        const auto same = [&picture](const LoadedPicture& p) { return p.path == picture.path; };
+        if (std::none_of(pictures.begin(), pictures.end(), same)) {
+            pictures << picture;
         }
     }
 
     QList<SkinFinding> findings;
     RecordsRead records;
+    QList<LoadedPicture> pictures;  // once each
 
   private:
     QSet<QString> m_seen;
@@ -109,6 +114,7 @@ SkinCheck checkSkin(const QString& skinFolder) {
     request.fullscreen = true;
     const SkinOutcome onScreen = Gfx_Load_Skin(fullscreen, request);
     checkFullScreenFace(onScreen, inWindow.clientSize, kCheckScreen, collector);
+    checkVariants(collector.pictures, collector);
 
     // A skin without a [Manual] section leaves the manual the program's, not the skin's concern.
     if (folders.manualFromSkinFolder()) {

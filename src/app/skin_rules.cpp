@@ -2,12 +2,14 @@
 
 #include "display/face_painter.h"
 #include "display/picture_loader.h"
+#include "display/picture_variants.h"
 #include "display/qt_picture.h"
 #include "windows/manual_pages.h"
 
 #include <QRect>
 
 #include <algorithm>
+#include <vector>
 #include <cstdint>
 
 namespace mr {
@@ -252,6 +254,36 @@ class ElementCheck {
 void checkElements(const LcdModel& lcd, const SkinOutcome& windowed, const RecordsRead& records,
                    SkinFindings& findings) {
     ElementCheck(lcd, windowed, records, findings).run();
+}
+
+void checkVariants(const QList<SkinFindings::LoadedPicture>& pictures, SkinFindings& findings) {
+    for (const auto& picture : pictures) {
+        const std::vector<PictureVariant> variants = pictureVariants(picture.path);
+        if (variants.empty() || variants.front().scale != 1 || !variants.front().size.isValid()) {
+            continue;
+        }
+        const QSize one = variants.front().size;
+        for (const PictureVariant& v : variants) {
+            if (v.scale == 1) {
+                continue;
+            }
+            QString text;
+            if (!v.size.isValid()) {
+                text = QStringLiteral("the @%1x variant cannot be read: it is passed over")
+                           .arg(v.scale);
+            } else if (v.size != one * v.scale) {
+                text = QStringLiteral(
+                           "the @%1x variant (%2) is not %1 times the picture (%3 "
+                           "would be)")
+                           .arg(v.scale)
+                           .arg(sizeText(v.size), sizeText(one * v.scale));
+            }
+            if (!text.isEmpty()) {
+                findings.add(SkinFinding{Level::Warning, picture.record, picture.subject,
+                                         picture.file, text});
+            }
+        }
+    }
 }
 
 void checkFullScreenFace(const SkinOutcome& fullscreen, QSize face, QSize screen,

@@ -4,6 +4,7 @@
 // manual pages). Nothing here reads Config.ini; the loader and the manual reader did that.
 
 #include <QColor>
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -21,7 +22,6 @@ namespace mr {
 struct RecordsRead {
     std::array<bool, kSkinRecordCount + 1> present{};
     std::array<QString, kSkinRecordCount + 1> file;
-    std::array<QString, kSkinRecordCount + 1> path;  // the same as opened
     // The picture named did not load (an error already says so): nothing more about it.
     std::array<bool, kSkinRecordCount + 1> pictureFailed{};
 };
@@ -29,6 +29,10 @@ struct RecordsRead {
 // The 84 elements of a windowed load: face size, colour key and every record's element.
 void checkElements(const LcdModel& lcd, const SkinOutcome& windowed, const RecordsRead& records,
                    SkinFindings& findings);
+
+// The @2x..@4x variants beside each picture that loaded: each must be that multiple of the
+// picture's size, and readable.
+void checkVariants(const QList<SkinFindings::LoadedPicture>& pictures, SkinFindings& findings);
 
 // The face placed by a full-screen load on a screen of the given size.
 void checkFullScreenFace(const SkinOutcome& fullscreen, QSize face, QSize screen,

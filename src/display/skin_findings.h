@@ -25,9 +25,17 @@ class SkinFindings {
     virtual ~SkinFindings() = default;
     virtual void add(const SkinFinding& finding) = 0;
     // Each record as the loader read it: whether its section is there, and the file its picture
-    // comes from as Config.ini names it and as it was opened (both empty for none).
-    virtual void recordRead(int /*record*/, bool /*sectionFound*/, const QString& /*file*/,
-                            const QString& /*path*/) {}
+    // comes from as Config.ini names it (empty for none).
+    virtual void recordRead(int /*record*/, bool /*sectionFound*/, const QString& /*file*/) {}
+    // A picture that loaded: its record (0 for the backdrop and the logo), its subject and file
+    // as findings name them, and the path it was opened from.
+    struct LoadedPicture {
+        int record = 0;
+        QString subject;
+        QString file;
+        QString path;
+    };
+    virtual void pictureLoaded(const LoadedPicture& /*picture*/) {}
 };
 
 }  // namespace mr

@@ -154,6 +154,9 @@ class SkinLoad {
             return fail(load.error, record, subject, fileAsWritten);
         }
         m_lcd.setPicture(element, std::move(load.picture));
+        if (m_request.findings) {
+            m_request.findings->pictureLoaded({record, subject, fileAsWritten, path});
+        }
         return true;
     }
 
@@ -278,8 +281,7 @@ class SkinLoad {
         const QString file = m_ini.readFileName(section, u"Filename", QString());
         if (m_request.findings) {
             m_request.findings->recordRead(n, m_ini.hasSection(section),
-                                           isNoFile(file) ? QString() : m_skinDirAsWritten + file,
-                                           isNoFile(file) ? QString() : m_skinDir + file);
+                                           isNoFile(file) ? QString() : m_skinDirAsWritten + file);
         }
         if (!isNoFile(file)) {
             const QString path = m_skinDir + file;

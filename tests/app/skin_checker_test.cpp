@@ -308,6 +308,32 @@ const Case kCases[] = {
       "centred",
       kOneWarning},
      0},
+    {"a picture variant of the wrong size",
+     [](FixtureSkin& s) { s.writePicture("Graphics/f70@2x.png", solid(16, 15, Qt::darkGreen)); },
+     {"warning: record 70 im_item_110, Graphics/f70.png: the @2x variant (16 x 15) is not 2 times "
+      "the picture (16 x 16 would be)",
+      kOneWarning},
+     0},
+    {"a picture variant that cannot be read",
+     [](FixtureSkin& s) {
+         s.writePicture("Graphics/f71@2x.png", solid(16, 16, Qt::darkGreen));
+         s.writeBytes("Graphics/f71@3x.png", "not a picture");
+     },
+     {"warning: record 71 im_item_21, Graphics/f71.png: the @3x variant cannot be read: it is "
+      "passed over",
+      kOneWarning},
+     0},
+    {"a logo variant of the wrong size",
+     [](FixtureSkin& s) {
+         s.writePicture("art/logo.png", solid(20, 10, Qt::white));
+         s.writePicture("art/logo@4x.png", solid(80, 41, Qt::white));
+         s.set("Fullscreen", "BackdropDir", "art");
+         s.set("Fullscreen", "LogoFile", "logo.png");
+     },
+     {"warning: [Fullscreen] LogoFile, art/logo.png: the @4x variant (80 x 41) is not 4 times the "
+      "picture (80 x 40 would be)",
+      kOneWarning},
+     0},
     {"a manual page missing",
      [](FixtureSkin& s) { s.removeFile("manual/3.bmp"); },
      {"warning: [Manual] page 3, manual/3.bmp: not found: the page shows the red placeholder",
