@@ -75,20 +75,27 @@ TEST_F(SettingsDurability, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole
         // Kill it right after one of its first writes returned: by then the next is under way.
         const int writes = std::uniform_int_distribution<int>(1, 4)(random);
         int lastWritten = 0;
-        while (lastWritten < writes) {
-            if (!writer.canReadLine() && !writer.waitForReadyRead(20000)) {
-                break;
-            }
+        const auto readReports = [&writer, &lastWritten] {
             while (writer.canReadLine()) {
                 const QByteArray line = writer.readLine().trimmed();
                 if (line.startsWith("wrote ")) {
                     lastWritten = line.mid(6).toInt();
                 }
             }
+        };
+        while (lastWritten < writes) {
+            if (!writer.canReadLine() && !writer.waitForReadyRead(20000)) {
+                break;
+            }
+            readReports();
         }
-        ASSERT_EQ(lastWritten, writes) << "the writer stopped early";
+        // Several reports may come in one read, so the writer may be a little further on.
+        ASSERT_GE(lastWritten, writes) << "the writer stopped early";
         ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
         writer.waitForFinished();
+        // Whatever it reported before the kill is the last write it finished for sure; at most
+        // the one after it was renamed into place before its report.
+        readReports();
 
         const int counter = counterOfWholeFile();
         ASSERT_TRUE(counter == lastWritten || counter == lastWritten + 1)
