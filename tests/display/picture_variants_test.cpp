@@ -113,11 +113,13 @@ TEST(PictureVariants, AVariantThatCannotBeDecodedGivesWayToTheNextBest) {
     const PictureLoad load = loadPicture(skin.path("fig.png"));
     ASSERT_TRUE(load.picture) << load.error.toStdString();
     const QtPicture* picture = qtPicture(load.picture);
+    const long before = test::peakVirtualKb();
     const QtPicture::Pixels pixels = picture->pixelsFor(false, 3.0);
     EXPECT_EQ(pixels.scale, 2) << "the broken 3x and the oversized 4x are passed over";
     EXPECT_EQ(pixels.image.size(), QSize(8, 8));
     EXPECT_EQ(picture->variantScales(), std::vector<int>{2});
-    EXPECT_LT(test::peakVirtualKb(), 4L * 1024 * 1024) << "the forged header allocated nothing";
+    EXPECT_LT(test::peakVirtualKb() - before, 1024L * 1024L)
+        << "the forged header allocated nothing";
 }
 
 }  // namespace
