@@ -77,11 +77,13 @@ class TForm1 final : public QWidget, public SplashHost {
     void startDevice() override;
     void clearSplashPending() override { SplashPending = false; }
     void endApplication() override;
+    // A close request that reached the splash window: the same as one to this window.
+    void closeMainWindow() override { close(); }
     // Centres the window on its monitor by (monitor - window) div 2, or covers the monitor in
     // full screen; the first call shows the window.
     void centreOnScreen();
     // The monitor rectangle (with its position) that the presentation is built for.
-    QRect monitor() const { return m_monitor; }
+    QRect monitor() const override { return m_monitor; }
     void pm_10_fullscreenClick();
     // Runs the skin loader and applies what it asks of the window.
     void Gfx_Load_Skin();

@@ -10,11 +10,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 #include <QUrl>
 
 #include <algorithm>
@@ -230,14 +228,13 @@ void TSplashForm::showAtStart() {
 }
 
 void TSplashForm::showEvent(QShowEvent* event) {
-    // Centred at its first showing; the automatic start keeps it out of sight instead.
+    // Centred at its first showing on the monitor the main window will start on; the automatic
+    // start keeps it out of sight instead.
     if (!m_centred && !m_autoStarted) {
         m_centred = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->geometry();
-            move(area.left() + (area.width() - width()) / 2,
-                 area.top() + (area.height() - height()) / 2);
-        }
+        const QRect area = m_host.monitor();
+        move(area.left() + (area.width() - width()) / 2,
+             area.top() + (area.height() - height()) / 2);
     }
     QWidget::showEvent(event);
 }
@@ -324,8 +321,13 @@ bool TSplashForm::event(QEvent* event) {
 }
 
 void TSplashForm::closeEvent(QCloseEvent* event) {
-    // No close box: the window is left by Play or Escape only.
-    event->ignore();
+    // The window has no close box, but before Play it is the program's only window on the desktop,
+    // so a task bar's or window manager's close (Alt+F4 included) means the program: it ends
+    // through the main window's close. After Play the window is gone and nothing is asked.
+    event->accept();
+    if (!m_playDone) {
+        m_host.closeMainWindow();
+    }
 }
 
 void TSplashForm::la_website_2Click() { openFixedUrl(links::kSimulatorPage); }

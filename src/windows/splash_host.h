@@ -1,6 +1,9 @@
 #pragma once
-// What the splash window needs from the rest of the program for its Play step and for Escape.
+// What the splash window needs from the rest of the program: its Play step, Escape, a close
+// request, and the monitor to stand on.
 // The main window implements it; the splash window knows nothing else about it.
+
+#include <QRect>
 
 #include <string_view>
 
@@ -21,6 +24,13 @@ class SplashHost {
     virtual void clearSplashPending() = 0;
     // The program ends at once, without the main window's close steps.
     virtual void endApplication() = 0;
+    // A close request from the window system before Play: until then the splash window is the
+    // program's only window on the desktop, so the request closes the main window, whose close
+    // steps run and end the program.
+    virtual void closeMainWindow() = 0;
+    // The monitor of the main window, with its position on the desktop; before Play the one it
+    // will first stand on, where the splash window is centred.
+    virtual QRect monitor() const = 0;
 };
 
 }  // namespace mr

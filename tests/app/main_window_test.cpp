@@ -19,6 +19,7 @@
 #include "display/game_menu_overlay.h"
 #include "fakes.h"
 #include "input/keys_form.h"
+#include "windows/splash_form.h"
 
 namespace mr {
 namespace {
@@ -490,6 +491,23 @@ TEST_F(MainWindow, CloseEndsTheProgramBeforeAndAfterPlay) {
         form->close();
         EXPECT_EQ(exitCodes, std::vector<int>{0});
     }
+}
+
+// Before Play the splash window is the program's only window on the desktop: a close the window
+// system sends it is the main window's close. The close steps run (nothing starts sound after
+// them), the program ends with 0, and neither window stores anything.
+TEST_F(MainWindow, AWindowSystemCloseOfTheSplashWindowIsTheMainWindowsClose) {
+    auto form = create();
+    TSplashForm splash(form->settings(), *form);
+    splash.showAtStart();
+    ASSERT_TRUE(splash.isVisible());
+    ASSERT_NE(splash.windowHandle(), nullptr);
+    splash.windowHandle()->close();
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_FALSE(form->startSound("(no sound)"));
+    EXPECT_TRUE(storedSetting("SoundMode").isEmpty());
+    EXPECT_TRUE(storedSetting("SplashScreen").isEmpty());
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QUrl>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,8 +53,11 @@ class FakeHost final : public SplashHost {
     void startDevice() override { log("device"); }
     void clearSplashPending() override { log("pending off"); }
     void endApplication() override { log("end"); }
+    void closeMainWindow() override { log("close"); }
+    QRect monitor() const override { return monitorRect; }
 
     bool soundStarts = true;
+    QRect monitorRect = QGuiApplication::primaryScreen()->geometry();
     std::vector<std::string> calls;
 
   private:
@@ -433,11 +438,48 @@ TEST_F(SplashTest, EscapeEndsTheProgramAndStoresNothing) {
     EXPECT_TRUE(settings.writes.empty());
 }
 
-TEST_F(SplashTest, TheWindowCannotBeClosedAnotherWay) {
+// Before Play the splash window is all a task bar or window manager sees of the program: their
+// close (through the platform window, as WM_DELETE_WINDOW or a compositor's close arrives) is the
+// main window's close. The window stores nothing itself; after Play it asks for nothing more.
+TEST_F(SplashTest, AWindowSystemCloseBeforePlayClosesTheMainWindow) {
+    settings.values["SoundMode"] = "2";
     create();
-    EXPECT_FALSE(form->close());
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(host.calls.empty());
+    ASSERT_NE(form->windowHandle(), nullptr);
+    EXPECT_TRUE(form->windowHandle()->close());
+    EXPECT_EQ(host.calls, std::vector<std::string>{"close @0"});
+    EXPECT_TRUE(settings.writes.empty());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->playStepDone());
+}
+
+TEST_F(SplashTest, ACloseAfterPlayAsksNothing) {
+    settings.values["SoundMode"] = "2";
+    create();
+    click(control("btn_play"));
+    ASSERT_TRUE(form->playStepDone());
+    const std::vector<std::string> played = host.calls;
+    form->close();
+    EXPECT_EQ(host.calls, played);
+}
+
+// Centred by (monitor - window) div 2 from the corner of the monitor the host names, wherever
+// that monitor lies on the desktop.
+TEST_F(SplashTest, CentredOnTheMonitorTheMainWindowStartsOn) {
+    const struct {
+        QRect monitor;
+        QPoint place;
+    } cases[] = {
+        {{0, 0, 1280, 800}, {410, 190}},
+        {{1280, 0, 1280, 800}, {1690, 190}},       // the primary right of another
+        {{-1920, 200, 1920, 1080}, {-1190, 530}},  // left of the origin and lower
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.monitor.x());
+        host.monitorRect = c.monitor;
+        create();
+        EXPECT_EQ(form->pos(), c.place);
+        form.reset();
+    }
 }
 
 // The two links keep their 168 x 15 places in bold 12-pixel Arial, their addresses fit them,

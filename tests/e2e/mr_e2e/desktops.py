@@ -167,7 +167,7 @@ def openbox_wm(s):
     """Under a window manager: before Play only the splash window is managed and nothing of the
     device shows; after Play the main window carries our application id and icon, full screen
     is the manager's state both ways, and a close from the manager, or Alt+F4, ends the
-    program."""
+    program, on the main window after Play and on the splash window before it."""
     needs("openbox", "xprop", "wmctrl", "xsetroot")
     s._run(["xsetroot", "-solid", ROOT_HEX])
     _start(s, ["openbox", "--sm-disable"], "openbox")
@@ -235,6 +235,25 @@ def openbox_wm(s):
     code = s.wait_exit()
     expect(code == 0, f"exit code {code} after Alt+F4")
 
+    # Before Play the splash window is the program's only window: the manager's close and
+    # Alt+F4 on it end the program as the main window's close does, and store nothing.
+    for how in ("the manager's close", "Alt+F4"):
+        before = s.settings()
+        s.launch()
+        splash = d.wait_splash()
+        expect(window_names(s, client_list(s)) == [SPLASH_TITLE],
+               f"managed windows before Play: {window_names(s, client_list(s))}")
+        if how == "Alt+F4":
+            s.focus(splash[0])
+            s.key("alt+F4")
+        else:
+            s.keep(s.shot(), "openbox-splash")
+            s._run(["wmctrl", "-i", "-c", hex(int(splash[0]))])
+        code = s.wait_exit()
+        expect(code == 0, f"exit code {code} after {how} on the splash window")
+        expect(s.settings() == before,
+               f"{how} on the splash window changed the settings: {before} -> {s.settings()}")
+
 
 # --- two monitors ----------------------------------------------------------------------------
 
@@ -244,9 +263,10 @@ def _main_at(s, rect):
 
 @scenario
 def two_monitors(s):
-    """One X screen of two RandR monitors, the primary on the right: the window opens centred on
-    the primary, full screen covers exactly the primary; dragged to the other monitor, full
-    screen covers that one and leaving it centres the window there."""
+    """One X screen of two RandR monitors, the primary on the right: the splash window and then
+    the main window open centred on the primary, full screen covers exactly the primary;
+    dragged to the other monitor, full screen covers that one and leaving it centres the window
+    there. With no primary monitor, both windows open on the monitor under the pointer."""
     needs("xrandr", "xsetroot")
     s._run(["xsetroot", "-solid", ROOT_HEX])
     s._run(["xrandr", "--setmonitor", "MR-LEFT", "1280/338x800/211+0+0", "none"])
@@ -257,8 +277,15 @@ def two_monitors(s):
            f"the monitors are not as set up: {monitors}")
     d = Device(s)
     s.move_mouse(300, 300)  # the pointer on the other monitor: the primary still wins
-    s.write_settings({"FullscreenMode": "0", "SplashScreen": "0", "SoundMode": "2"})
+    s.write_settings({"FullscreenMode": "0", "SplashScreen": "1", "SoundMode": "2"})
     s.launch()
+    # The splash window stands where the device will: centred on the primary.
+    splash = s.wait_window(SPLASH_TITLE)
+    wanted = (1280 + (1280 - 460) // 2, (800 - 420) // 2, 460, 420)
+    expect(tuple(splash[1:]) == wanted, f"splash window at {splash[1:]}, expected {wanted}")
+    s.shot(keep="monitors-splash-on-primary")
+    s.focus(splash[0])
+    s.key("Return")  # the stored driver is preselected
     face = (d.skin.width, d.skin.height)
     right = (1280 + (1280 - face[0]) // 2, (800 - face[1]) // 2) + face
     window = _main_at(s, right)
@@ -293,8 +320,33 @@ def two_monitors(s):
     s.keep(s.last_shot, "monitors-fullscreen-left")
     expect(s.last_shot.pixel(1920, 400)[:3] == ROOT, "full screen reaches onto the right monitor")
     s.key("F12")
-    _main_at(s, ((1280 - face[0]) // 2, (800 - face[1]) // 2) + face)
+    window = _main_at(s, ((1280 - face[0]) // 2, (800 - face[1]) // 2) + face)
     s.shot(keep="monitors-windowed-left")
+    s.focus(window[0])
+    s.key("Escape")
+    expect(s.wait_exit() == 0, "Escape did not end the program")
+
+    # With no monitor primary the pointer's monitor is the start monitor, for both windows,
+    # whichever monitor Qt takes for its primary screen.
+    s._run(["xrandr", "--delmonitor", "MR-RIGHT"])
+    s._run(["xrandr", "--setmonitor", "MR-RIGHT", "1280/338x800/211+1280+0", "screen"])
+    monitors = s._run(["xrandr", "--listmonitors"]).stdout.decode()
+    expect("*" not in monitors, f"a monitor is still primary: {monitors}")
+    for left in (1280, 0):
+        s.move_mouse(left + 640, 300)
+        s.launch()
+        splash = s.wait_window(SPLASH_TITLE)
+        wanted = (left + (1280 - 460) // 2, (800 - 420) // 2, 460, 420)
+        expect(tuple(splash[1:]) == wanted,
+               f"splash window at {splash[1:]} with the pointer at {left + 640}, expected "
+               f"{wanted}")
+        s.focus(splash[0])
+        s.key("Return")
+        window = _main_at(s, (left + (1280 - face[0]) // 2, (800 - face[1]) // 2) + face)
+        s.shot(keep=f"monitors-no-primary-pointer-at-{left + 640}")
+        s.focus(window[0])
+        s.key("Escape")
+        expect(s.wait_exit() == 0, "Escape did not end the program")
 
 
 def _drag_point(d):

@@ -544,27 +544,21 @@ def _send_close(s, wid):
     s._run([helper, wid.decode() if isinstance(wid, bytes) else str(wid)])
 
 
-def _main_window_id(s):
-    main = s.window("Moon Rambler", visible=False)
-    expect(main is not None, "no main window to close")
-    return main[0]
-
-
 @scenario
 def close_before_play(s):
     """Before Play the main window is not created on the screen at all (under a window manager
-    a window out of sight still has a task bar entry), so there is no main window a close
-    request could reach; the splash window alone is up, and Escape ends the program without
-    starting sound."""
+    a window out of sight still has a task bar entry), so the splash window is the only one a
+    close request can reach: WM_DELETE_WINDOW sent to it ends the program as the main window's
+    close does: exit code 0, and neither the driver nor the splash option is stored."""
     d = Device(s)
     s.launch()
-    d.wait_splash()
+    splash = d.wait_splash()
     d.choose_driver(0)
     expect(s.window("Moon Rambler", visible=False) is None,
            "a main window exists before Play")
-    s.key("Escape")
+    _send_close(s, splash[0])
     code = s.wait_exit(5)
-    expect(code == 0, f"exit code {code} after Escape")
+    expect(code == 0, f"exit code {code} after the close request")
     expect_settings(s, DEFAULT_KEYS, absent=("SoundMode", "SplashScreen"))
 
 
