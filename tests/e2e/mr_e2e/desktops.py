@@ -476,22 +476,27 @@ def _weston(s, xwayland):
     _pointer(s, 2, 2)  # out of the way, over the panel
     s.key("F12")
 
+    background = d.skin.picture("im_background")
+    face_box = _opaque_box(background)
+
     def windowed(shot):
         # Away from the desktop's colour by more than a compositor's drop shadow.
         box = _bbox(shot, lambda p: sum(abs(a - b) for a, b in zip(p, ROOT)) > 90,
                     top=panel_height, bottom=WESTON_OUTPUT[1])
         if not box or box[2] - box[0] > d.skin.width + 4:
             return None
-        return box
-    box = s.wait_for("the face in a window", windowed, timeout=15)
+        # The window may stand at its new size a frame or two before its new picture does
+        # (seen through XWayland: the corner of the full-screen picture in a face-sized
+        # window), so the window counts once the face is drawn in it.
+        origin = _best_origin(shot, background, (box[0] - face_box[0], box[1] - face_box[1]))
+        face = d.skin.face(origin)
+        return face if face.present(shot) else None
+    d.face = s.wait_for("the face in a window", windowed, timeout=15)
     shot = s.last_shot
     s.keep(shot, "windowed")
     magenta = _bbox(shot, lambda p: p == KEY)
     expect(magenta is None, f"key-coloured pixels on the screen, within {magenta}")
-    face_box = _opaque_box(d.skin.picture("im_background"))
-    origin = _best_origin(shot, d.skin.picture("im_background"),
-                          (box[0] - face_box[0], box[1] - face_box[1]))
-    d.face = d.skin.face(origin)
+    origin = d.face.origin
     d.wait_lcd("game A in the window", lambda l: "game_a" in l.labels)
     for corner in ((origin[0] + 1, origin[1] + 1),
                    (origin[0] + d.skin.width - 2, origin[1] + d.skin.height - 2)):

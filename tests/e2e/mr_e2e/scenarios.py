@@ -3,6 +3,7 @@ hears and finds in the settings file afterwards."""
 
 import os
 import re
+import statistics
 import time
 
 from .device import (APPROACH, DRIVER_LIST, POST_KEYS, Device, clock_text, date_text,
@@ -14,11 +15,20 @@ SCENARIOS = {}
 DEFAULT_KEYS = {"Key1": "2", "Key2": "3", "Key3": "4", "Key4": "27", "Key5": "26", "Key6": "11",
                 "Key7": "22"}
 TICK_SOUNDS = ("Moveup", "Movedown", "Got")
-# One audio buffer of the program (512 frames, 23 ms) plus a few milliseconds of timer jitter.
+# One audio buffer of the program (512 frames, 23 ms) plus a few milliseconds of timer jitter:
+# how far the rhythm of a game (the middle gap of each kind) may stray.
 AUDIO_SLACK_MS = 30
+# How far a single gap may stray. A loaded machine may hold back the program's main thread, so
+# that one tick sounds late, or SDL's disk writer, which paces itself by sleeping a buffer's time
+# after each write and so loses from its file whatever time it was held: one gap grows or shrinks
+# by that much while the rhythm stays. Seen under a parallel build beside the whole suite: 57 ms.
+LOAD_SLACK_MS = 100
 # SDL's disk driver sleeps one buffer's time after writing each buffer, so its output runs a
 # little slower than the clock, more so on a loaded machine: the longer the gap, the more it loses.
 AUDIO_DRIFT = 0.04
+# It sleeps a whole 23 ms for each 23.2 ms buffer, so on an idle machine its file may also run a
+# little fast.
+AUDIO_GAIN = 0.01
 
 
 def scenario(function):
@@ -43,7 +53,7 @@ def expect_settings(session, wanted, absent=()):
 
 
 def near(value, wanted, slack=AUDIO_SLACK_MS):
-    return abs(value - wanted) <= slack + AUDIO_DRIFT * wanted
+    return wanted * (1 - AUDIO_DRIFT) - slack <= value <= wanted * (1 + AUDIO_GAIN) + slack
 
 
 # --- start-up --------------------------------------------------------------------------------
@@ -239,6 +249,10 @@ class GameWatch:
             self._check(lcd, shot)
             if self.player is not None:
                 self.player(lcd)
+            else:
+                # Misses come 1.4 s apart at the least: a look now and then sees each, and
+                # spares the machine the program's timers and sound run on.
+                time.sleep(0.15)
             self.last = lcd
         return self
 
@@ -265,35 +279,41 @@ class GameWatch:
 def _check_game_sounds(beeps, interval, misses):
     """The beeps of one game: Start, the first tick 1750 + interval ms later, a tick every
     interval, Moveup and Movedown by turns (Got in either turn), five misses each resuming play
-    900 ms + interval after its beep, Gameover 120 ms after the fifth."""
+    900 ms + interval after its beep, Gameover 120 ms after the fifth. Each gap is checked with
+    room for a loaded machine; the middle gap of each repeated kind holds the rhythm closely."""
     names = [b.name for b in beeps]
     expect("?" not in names, f"unknown sound in the output: {beeps}")
     expect(names and names[0] == "Start", f"game does not begin with Start: {beeps}")
     expect(names.count("Miss") == misses and names.count("Gameover") == 1
            and names[-1] == "Gameover", f"expected {misses} x Miss, then Gameover: {beeps}")
+    gaps = {"tick": [], "play resumed": []}
     phase = 1
     for prev, cur in zip(beeps, beeps[1:]):
         gap = cur.ms - prev.ms
         if prev.name == "Start":
-            expect(cur.name in TICK_SOUNDS and near(gap, 1750 + interval),
-                   f"first tick {cur} {gap:.0f} ms after Start, expected {1750 + interval}")
-        elif prev.name in TICK_SOUNDS and cur.name in TICK_SOUNDS:
-            expect(near(gap, interval), f"tick {cur} {gap:.0f} ms after {prev}, expected "
-                                        f"{interval}")
-        elif prev.name in TICK_SOUNDS and cur.name == "Miss":
-            expect(near(gap, interval), f"miss {cur} {gap:.0f} ms after {prev}, expected "
-                                        f"{interval} (the tick that finds it)")
+            wanted, kind = 1750 + interval, "first tick"
+            expect(cur.name in TICK_SOUNDS, f"{cur} after Start: out of order in {beeps}")
+        elif prev.name in TICK_SOUNDS and cur.name in TICK_SOUNDS + ("Miss",):
+            wanted, kind = interval, "tick"  # a miss sounds in the tick that finds it
         elif prev.name == "Miss" and cur.name in TICK_SOUNDS:
-            expect(near(gap, 900 + interval), f"play resumed {gap:.0f} ms after {prev}, "
-                                              f"expected {900 + interval}")
+            wanted, kind = 900 + interval, "play resumed"
         elif prev.name == "Miss" and cur.name == "Gameover":
-            expect(near(gap, 120), f"Gameover {gap:.0f} ms after the fifth miss, expected 120")
+            wanted, kind = 120, "Gameover"
         else:
             raise Failure(f"{cur} after {prev}: out of order in {beeps}")
+        expect(near(gap, wanted, LOAD_SLACK_MS),
+               f"{kind}: {cur} {gap:.0f} ms after {prev}, expected {wanted}")
+        if kind in gaps:
+            gaps[kind].append(gap)
         if cur.name in TICK_SOUNDS:
-            wanted = "Moveup" if phase == 1 else "Movedown"
-            expect(cur.name in (wanted, "Got"), f"{cur} in a phase-{phase} tick ({beeps})")
+            expected_name = "Moveup" if phase == 1 else "Movedown"
+            expect(cur.name in (expected_name, "Got"), f"{cur} in a phase-{phase} tick ({beeps})")
             phase = 3 - phase
+    for kind, wanted in (("tick", interval), ("play resumed", 900 + interval)):
+        middle = statistics.median(gaps[kind])
+        expect(near(middle, wanted),
+               f"{kind}: the middle gap is {middle:.0f} ms, expected {wanted} "
+               f"(gaps {[round(g) for g in gaps[kind]]})")
 
 
 @scenario
