@@ -61,6 +61,7 @@ def sound_server_restart(s):
         # server re-renders what it had mixed ahead, so the recording may miss the first frames
         # of the first beep; the ticks after it come through whole.)
         _wait_ticks(first, s.dist, 2, timeout=10)
+        s.shot(keep="game-on-the-first-server")
 
         server.kill()
         recorder.wait()
@@ -70,6 +71,7 @@ def sound_server_restart(s):
         while time.monotonic() < deadline:
             seen.add(d.lcd().describe())
         expect(len(seen) > 1, "the game stood still while the sound server was away")
+        s.shot(keep="game-without-a-server")
 
         second = os.path.join(s.folder, "server-2.raw")
         back = server.start()
@@ -81,6 +83,7 @@ def sound_server_restart(s):
                f"the first beep reached the new server {returned:.1f} s after it answered")
         # And they keep coming at the game's pace.
         _wait_ticks(second, s.dist, 3, timeout=5)
+        s.shot(keep="game-on-the-new-server")
         expect(s.window("Error") is None, "a message was shown after the server's restart")
         expect(s.running(), "the program ended")
         print(f"beeps returned {returned:.2f} s after the server answered again")
