@@ -10,8 +10,13 @@ constexpr auto kStaleBeep = std::chrono::milliseconds(250);
 }  // namespace
 
 AudioDevice::AudioDevice(std::shared_ptr<AudioBackend> backend, std::shared_ptr<VoiceMixer> mixer,
-                         LifetimeTimes times)
-    : m_shared(std::make_shared<Shared>(std::move(backend), std::move(mixer), times)) {}
+                         LifetimeTimes times, ThreadStarter startThread)
+    : m_shared(std::make_shared<Shared>(std::move(backend), std::move(mixer), times)),
+      m_startThread(std::move(startThread)) {
+    if (!m_startThread) {
+        m_startThread = [](std::function<void()> body) { std::thread(std::move(body)).detach(); };
+    }
+}
 
 AudioDevice::~AudioDevice() { shutdown(); }
 
@@ -30,7 +35,7 @@ void AudioDevice::played() {
         if (!m_started) {
             m_started = true;
             s.running = true;
-            std::thread([shared = m_shared] { run(shared); }).detach();
+            m_startThread([shared = m_shared] { run(shared); });
         }
     }
     s.wake.notify_one();

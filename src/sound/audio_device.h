@@ -30,11 +30,13 @@ class AudioDevice {
   public:
     enum class Event { Opened, OpenFailed, ClosedQuiet, Lost };
     using Observer = std::function<void(Event)>;
+    // Starts the device's thread, detached; the platform may want threads of its own making.
+    using ThreadStarter = std::function<void(std::function<void()>)>;
 
     // The thread keeps its own share of the output and the mixer: a thread stuck in an open that
     // never returns is let go at shutdown instead of holding up the program's end.
     AudioDevice(std::shared_ptr<AudioBackend> backend, std::shared_ptr<VoiceMixer> mixer,
-                LifetimeTimes times = {});
+                LifetimeTimes times = {}, ThreadStarter startThread = {});
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -69,6 +71,7 @@ class AudioDevice {
     static void notify(Shared& shared, Event event);
 
     std::shared_ptr<Shared> m_shared;
+    ThreadStarter m_startThread;
     bool m_started = false;
 };
 

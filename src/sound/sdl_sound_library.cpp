@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace mr::sound {
@@ -58,6 +61,26 @@ std::vector<std::int16_t> decodeWave(const std::string& path, int rate, bool& re
     // Whole frames only.
     frames.resize(frames.size() - frames.size() % kOutputChannels);
     return frames;
+}
+
+// The device's thread as one of SDL's own: SDL keeps per-thread data (the text of its last
+// error, set by a failed open) and frees it only for the threads it started.
+void startSdlThread(std::function<void()> body) {
+    auto task = std::make_unique<std::function<void()>>(std::move(body));
+    SDL_Thread* thread = SDL_CreateThread(
+        [](void* data) {
+            const std::unique_ptr<std::function<void()>> owned(
+                static_cast<std::function<void()>*>(data));
+            (*owned)();
+            return 0;
+        },
+        "mr-sound-device", task.get());
+    if (thread == nullptr) {
+        std::thread(std::move(*task)).detach();
+        return;
+    }
+    task.release();  // the thread owns it now
+    SDL_DetachThread(thread);
 }
 
 }  // namespace
@@ -124,7 +147,8 @@ void SdlSoundLibrary::init(int mixRate, int maxChannels) {
     m_rate = mixRate;
     m_mixer = std::make_shared<VoiceMixer>(maxChannels);
     m_mixer->setMixObserver(m_mixObserver);
-    m_device = std::make_unique<AudioDevice>(std::make_shared<Backend>(m_rate), m_mixer, m_times);
+    m_device = std::make_unique<AudioDevice>(std::make_shared<Backend>(m_rate), m_mixer, m_times,
+                                             startSdlThread);
     m_device->setObserver(m_deviceObserver);
     // Samples already loaded were decoded for the rate asked for now.
 }
