@@ -19,6 +19,7 @@
 #include "app/main_window.h"
 #include "core/virtual_clock.h"
 #include "display/lcd/lcd_tables.h"
+#include "case_names.h"
 #include "fakes.h"
 
 namespace mr {
@@ -197,15 +198,7 @@ TEST_P(KeySequences, PressTheButtonsTheyShould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, KeySequences, ::testing::ValuesIn(kSequences),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char c : std::string(info.param.name)) {
-                                 if (std::isalnum(static_cast<unsigned char>(c))) {
-                                     name += c;
-                                 }
-                             }
-                             return name;
-                         });
+                         [](const auto& info) { return test::caseName(info.param.name); });
 
 }  // namespace
 }  // namespace mr

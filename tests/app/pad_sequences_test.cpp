@@ -21,76 +21,32 @@
 #include "app/main_window.h"
 #include "core/virtual_clock.h"
 #include "display/lcd/lcd_tables.h"
+#include "case_names.h"
 #include "fakes.h"
 #include "input/keys_form.h"
+#include "sdl_virtual_pad.h"
 
 namespace mr {
 namespace {
 
-// One virtual game controller, as SDL's own mapping for virtual pads lays it out: the
-// controller's buttons and axes in SDL's order.
 class VirtualPad {
   public:
-    VirtualPad() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Moon Rambler test pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        m_joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-        // A trigger at rest is the axis' lowest value.
-        setAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
-        setAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
-    }
+    VirtualPad() : m_joystick(test::plugVirtualPad("Moon Rambler test pad")) {}
     ~VirtualPad() { unplug(); }
     VirtualPad(const VirtualPad&) = delete;
     VirtualPad& operator=(const VirtualPad&) = delete;
 
     bool attached() const { return m_joystick != nullptr; }
-
-    // A button or a trigger, by SDL's name.
     void set(const std::string& name, bool down) {
-        const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
-        if (button != SDL_CONTROLLER_BUTTON_INVALID) {
-            SDL_JoystickSetVirtualButton(m_joystick, button, down ? 1 : 0);
-            return;
-        }
-        const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(name.c_str());
-        ASSERT_TRUE(axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
-                    axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
-            << "no button or trigger " << name;
-        setAxis(axis, down ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN);
+        EXPECT_TRUE(test::setVirtualControl(m_joystick, name, down)) << name;
     }
-
-    void move(const std::string& axisName, int value) {
-        const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(axisName.c_str());
-        ASSERT_NE(axis, SDL_CONTROLLER_AXIS_INVALID) << axisName;
-        setAxis(axis, value);
+    void move(const std::string& axis, int value) {
+        EXPECT_TRUE(test::moveVirtualAxis(m_joystick, axis, value)) << axis;
     }
-
-    void unplug() {
-        if (m_joystick == nullptr) {
-            return;
-        }
-        const SDL_JoystickID id = SDL_JoystickInstanceID(m_joystick);
-        SDL_JoystickClose(m_joystick);
-        m_joystick = nullptr;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-            if (SDL_JoystickGetDeviceInstanceID(i) == id) {
-                SDL_JoystickDetachVirtual(i);
-                return;
-            }
-        }
-    }
+    void unplug() { test::unplugVirtualPad(m_joystick); }
 
   private:
-    void setAxis(int axis, int value) {
-        SDL_JoystickSetVirtualAxis(m_joystick, axis, static_cast<Sint16>(value));
-    }
-
-    SDL_Joystick* m_joystick = nullptr;
+    SDL_Joystick* m_joystick;
 };
 
 struct PadSequence {
@@ -383,15 +339,7 @@ TEST_P(PadSequences, CallTheOperationsTheyShould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, PadSequences, ::testing::ValuesIn(kSequences),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char c : std::string(info.param.name)) {
-                                 if (std::isalnum(static_cast<unsigned char>(c))) {
-                                     name += c;
-                                 }
-                             }
-                             return name;
-                         });
+                         [](const auto& info) { return test::caseName(info.param.name); });
 
 }  // namespace
 }  // namespace mr

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "fakes.h"
 #include "input/pad_router.h"
 #include "recording_buttons.h"
@@ -182,15 +183,7 @@ class PadScripts : public ::testing::TestWithParam<PadScript> {};
 TEST_P(PadScripts, CallThePressesAndReleases) { EXPECT_EQ(run(GetParam()), GetParam().calls); }
 
 INSTANTIATE_TEST_SUITE_P(PadRouter, PadScripts, ::testing::ValuesIn(kScripts),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char c : std::string(info.param.what)) {
-                                 if (std::isalnum(static_cast<unsigned char>(c))) {
-                                     name += c;
-                                 }
-                             }
-                             return name;
-                         });
+                         [](const auto& info) { return caseName(info.param.what); });
 
 }  // namespace
 }  // namespace mr::test

@@ -12,6 +12,8 @@
 // MR_VIRTUAL_PAD_FAIL_INIT=1 the game-controller subsystem refuses to start instead, and each
 // refusal is noted in that file with ".refused" appended.
 
+#include "sdl_virtual_pad.h"
+
 #include <SDL.h>
 
 #include <dlfcn.h>
@@ -74,40 +76,6 @@ void readNewLines(Player& p) {
     p.pending += chunk;
 }
 
-void setAxis(SDL_Joystick* joystick, int axis, int value) {
-    SDL_JoystickSetVirtualAxis(joystick, axis, static_cast<Sint16>(value));
-}
-
-void attach(Player& p) {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Moon Rambler virtual pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    p.joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-    if (p.joystick != nullptr) {
-        setAxis(p.joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
-        setAxis(p.joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
-    }
-}
-
-void detach(Player& p) {
-    if (p.joystick == nullptr) {
-        return;
-    }
-    const SDL_JoystickID id = SDL_JoystickInstanceID(p.joystick);
-    SDL_JoystickClose(p.joystick);
-    p.joystick = nullptr;
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (SDL_JoystickGetDeviceInstanceID(i) == id) {
-            SDL_JoystickDetachVirtual(i);
-            return;
-        }
-    }
-}
-
 // Carries out one command; false when it has to wait for the program to open the pad.
 bool carryOut(Player& p, const std::string& line) {
     std::istringstream words(line);
@@ -116,11 +84,13 @@ bool carryOut(Player& p, const std::string& line) {
     int value = 0;
     words >> verb >> name >> value;
     if (verb == "attach") {
-        attach(p);
+        if (p.joystick == nullptr) {
+            p.joystick = mr::test::plugVirtualPad("Moon Rambler virtual pad");
+        }
         return true;
     }
     if (verb == "detach") {
-        detach(p);
+        mr::test::unplugVirtualPad(p.joystick);
         return true;
     }
     if (p.joystick == nullptr) {
@@ -130,16 +100,9 @@ bool carryOut(Player& p, const std::string& line) {
         return false;
     }
     if (verb == "press" || verb == "release") {
-        const bool down = verb == "press";
-        const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
-        if (button != SDL_CONTROLLER_BUTTON_INVALID) {
-            SDL_JoystickSetVirtualButton(p.joystick, button, down ? 1 : 0);
-        } else {
-            setAxis(p.joystick, SDL_GameControllerGetAxisFromString(name.c_str()),
-                    down ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN);
-        }
+        mr::test::setVirtualControl(p.joystick, name, verb == "press");
     } else if (verb == "axis") {
-        setAxis(p.joystick, SDL_GameControllerGetAxisFromString(name.c_str()), value);
+        mr::test::moveVirtualAxis(p.joystick, name, value);
     }
     return true;
 }
