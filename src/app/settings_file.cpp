@@ -89,9 +89,13 @@ void SettingsFile::writeInteger(std::string_view name, int value) {
     const QString key = keyOf(name);
     const QString text = QString::number(value);
     const QString file = path();
-    // A value the file already holds, whole, is not written again: rewriting it would change
-    // nothing on disk but cost a synced write (seven of them at every start, for the keys).
-    if (landedWhole(file, key, text)) {
+    // A value the file already holds, whole, and that reads back as it is, is not written again:
+    // rewriting it would change nothing a reader sees but cost a synced write (seven of them at
+    // every start, for the keys). A file that holds the line but reads otherwise (the key twice,
+    // a line in another section) is written as before, which sets it straight.
+    const QVariant stored = m_settings->value(key);
+    if (stored.typeId() == QMetaType::QString && stored.toString() == text &&
+        landedWhole(file, key, text)) {
         m_lastWriteStored = QFileInfo(file).isWritable();
         return;
     }

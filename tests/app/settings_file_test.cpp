@@ -87,6 +87,32 @@ class SettingsFileTest : public ::testing::Test {
 };
 
 // Integers as decimal text, Booleans as "1" and "0", every value directly under the store.
+// A value the file already holds is not written again, so its bytes stay as they are; a file
+// that holds the line but reads otherwise is written, which sets it straight.
+TEST_F(SettingsFileTest, AValueAlreadyStoredIsNotRewrittenUnlessItReadsOtherwise) {
+    const QByteArray stored = "[General]\nKey1=2\nSoundMode=0\n";
+    writeFile(stored);
+    {
+        SettingsFile store;
+        store.writeInteger("Key1", 2);
+        EXPECT_TRUE(store.lastWriteStored());
+    }
+    QFile same(filePath());
+    ASSERT_TRUE(same.open(QIODevice::ReadOnly));
+    EXPECT_EQ(same.readAll(), stored);
+    same.close();
+
+    // Key1=2 is in the file, but a reader takes the other line.
+    writeFile("[General]\nKey1=7\n[Other]\nKey1=2\n");
+    {
+        SettingsFile store;
+        ASSERT_EQ(store.readInteger("Key1", -1), 7);
+        store.writeInteger("Key1", 2);
+    }
+    SettingsFile again;
+    EXPECT_EQ(again.readInteger("Key1", -1), 2);
+}
+
 TEST_F(SettingsFileTest, LandsInTheConfigFolderAsText) {
     SettingsFile store;
     EXPECT_EQ(store.path(), filePath());
