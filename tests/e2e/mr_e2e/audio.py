@@ -13,6 +13,7 @@ each opening starts the file anew, so it holds the output since the last quiet s
 import array
 import os
 import sys
+import time
 import wave
 
 RATE = 22050
@@ -132,3 +133,33 @@ def _name(left, t, active, samples):
 
 def stream_seconds(path):
     return os.path.getsize(path) / (2 * CHANNELS * RATE)
+
+
+class FileClock:
+    """How fast SDL's disk output runs against the wall clock. The disk writer paces itself by
+    sleeping a buffer's time after each write, so on a busy machine it oversleeps and its file
+    runs slow, by several percent under a parallel build. Sampled while the device plays, the
+    rate turns a gap of the wall clock into the gap the file shows."""
+
+    def __init__(self):
+        self.samples = []  # (wall seconds, file seconds)
+
+    def sample(self, path):
+        if not path or not os.path.exists(path):
+            return
+        now, seconds = time.monotonic(), stream_seconds(path)
+        if self.samples and seconds < self.samples[-1][1]:
+            self.samples = []  # the device was opened again: a new file
+        self.samples.append((now, seconds))
+
+    def rate(self):
+        """File seconds per wall second (a least-squares line through the samples); 1 when
+        fewer than ten seconds were sampled."""
+        if len(self.samples) < 2 or self.samples[-1][0] - self.samples[0][0] < 10:
+            return 1.0
+        n = len(self.samples)
+        mean_t = sum(t for t, _ in self.samples) / n
+        mean_f = sum(f for _, f in self.samples) / n
+        num = sum((t - mean_t) * (f - mean_f) for t, f in self.samples)
+        den = sum((t - mean_t) ** 2 for t, _ in self.samples)
+        return num / den

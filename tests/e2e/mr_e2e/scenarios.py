@@ -6,6 +6,7 @@ import re
 import statistics
 import time
 
+from . import audio
 from .device import (APPROACH, DRIVER_LIST, POST_KEYS, Device, clock_text, date_text,
                      is_power_up, score_text)
 from .session import KEYS_TITLE, SPLASH_TITLE, Failure
@@ -23,12 +24,9 @@ AUDIO_SLACK_MS = 30
 # after each write and so loses from its file whatever time it was held: one gap grows or shrinks
 # by that much while the rhythm stays. Seen under a parallel build beside the whole suite: 57 ms.
 LOAD_SLACK_MS = 100
-# SDL's disk driver sleeps one buffer's time after writing each buffer, so its output runs a
-# little slower than the clock, more so on a loaded machine: the longer the gap, the more it loses.
-AUDIO_DRIFT = 0.04
-# It sleeps a whole 23 ms for each 23.2 ms buffer, so on an idle machine its file may also run a
-# little fast.
-AUDIO_GAIN = 0.01
+# SDL's disk file runs slow on a busy machine (audio.FileClock measures by how much over a game);
+# as the load comes and goes its pace within the game strays from that by up to this part.
+AUDIO_DRIFT = 0.02
 
 
 def scenario(function):
@@ -52,8 +50,10 @@ def expect_settings(session, wanted, absent=()):
             raise Failure(f"settings value {key} is stored ({values[key]!r}) but should not be")
 
 
-def near(value, wanted, slack=AUDIO_SLACK_MS):
-    return wanted * (1 - AUDIO_DRIFT) - slack <= value <= wanted * (1 + AUDIO_GAIN) + slack
+def near(value, wanted, slack=AUDIO_SLACK_MS, rate=1.0):
+    """Whether a gap read off the disk file is the wanted gap of the wall clock, for a file
+    running at that rate."""
+    return abs(value - wanted * rate) <= slack + AUDIO_DRIFT * wanted
 
 
 # --- start-up --------------------------------------------------------------------------------
@@ -237,6 +237,7 @@ class GameWatch:
         self.misses = []  # (post, time seen)
         self.score = 0
         self.last = None
+        self.file_clock = audio.FileClock()
 
     def run(self, timeout=120):
         d = self.d
@@ -245,6 +246,7 @@ class GameWatch:
             expect(time.monotonic() < deadline, f"game not over after {timeout} s; misses "
                                                 f"seen {self.misses}")
             shot = d.session.shot()
+            self.file_clock.sample(d.session.audio_path)
             lcd = d.lcd(shot)
             self._check(lcd, shot)
             if self.player is not None:
@@ -276,11 +278,12 @@ class GameWatch:
         self.score = value
 
 
-def _check_game_sounds(beeps, interval, misses):
+def _check_game_sounds(beeps, interval, misses, rate=1.0):
     """The beeps of one game: Start, the first tick 1750 + interval ms later, a tick every
     interval, Moveup and Movedown by turns (Got in either turn), five misses each resuming play
     900 ms + interval after its beep, Gameover 120 ms after the fifth. Each gap is checked with
-    room for a loaded machine; the middle gap of each repeated kind holds the rhythm closely."""
+    room for a loaded machine; the middle gap of each repeated kind holds the rhythm closely.
+    The file ran at `rate` (audio.FileClock)."""
     names = [b.name for b in beeps]
     expect("?" not in names, f"unknown sound in the output: {beeps}")
     expect(names and names[0] == "Start", f"game does not begin with Start: {beeps}")
@@ -301,8 +304,9 @@ def _check_game_sounds(beeps, interval, misses):
             wanted, kind = 120, "Gameover"
         else:
             raise Failure(f"{cur} after {prev}: out of order in {beeps}")
-        expect(near(gap, wanted, LOAD_SLACK_MS),
-               f"{kind}: {cur} {gap:.0f} ms after {prev}, expected {wanted}")
+        expect(near(gap, wanted, LOAD_SLACK_MS, rate),
+               f"{kind}: {cur} {gap:.0f} ms after {prev}, expected {wanted} "
+               f"({wanted * rate:.0f} in a file running at {rate:.3f})")
         if kind in gaps:
             gaps[kind].append(gap)
         if cur.name in TICK_SOUNDS:
@@ -311,9 +315,10 @@ def _check_game_sounds(beeps, interval, misses):
             phase = 3 - phase
     for kind, wanted in (("tick", interval), ("play resumed", 900 + interval)):
         middle = statistics.median(gaps[kind])
-        expect(near(middle, wanted),
+        expect(near(middle, wanted, rate=rate),
                f"{kind}: the middle gap is {middle:.0f} ms, expected {wanted} "
-               f"(gaps {[round(g) for g in gaps[kind]]})")
+               f"({wanted * rate:.0f} in a file running at {rate:.3f}; gaps "
+               f"{[round(g) for g in gaps[kind]]})")
 
 
 @scenario
@@ -332,7 +337,7 @@ def game_a_alone(s):
     fifth_seen = watch.misses[-1][1]
     final = watch.last
     beeps = d.wait_beep("Gameover", timeout=5)
-    _check_game_sounds(beeps, 500, 5)
+    _check_game_sounds(beeps, 500, 5, watch.file_clock.rate())
     # The final picture stays: game label, score, five marks, the fifth miss's figure.
     stored = {}
     while time.monotonic() - fifth_seen < 25:
