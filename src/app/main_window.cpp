@@ -176,10 +176,8 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
         if (m_windowState.startSystemMove()) {
             return;
         }
-        const auto& rect = m_lcd[element].rect;
         m_dragging = true;
-        m_dragElement = element;
-        m_dragStart = event->position().toPoint() - QPoint(rect.left, rect.top);
+        m_dragGrab = event->globalPosition().toPoint() - pos();
     }
 }
 
@@ -188,9 +186,10 @@ void TForm1::mouseMoveEvent(QMouseEvent* event) {
     if (!m_dragging || FullscreenMode || !(event->buttons() & Qt::LeftButton)) {
         return;
     }
-    const auto& rect = m_lcd[m_dragElement].rect;
-    const QPoint inElement = event->position().toPoint() - QPoint(rect.left, rect.top);
-    move(pos() + inElement - m_dragStart);
+    // From the pointer's place on the desktop: its place in the window counts from where the
+    // window system had the window when the motion happened, which a motion queued behind the
+    // last move gives from before it, so the window would run one step ahead.
+    move(event->globalPosition().toPoint() - m_dragGrab);
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event) {

@@ -187,8 +187,8 @@ class TForm1 final : public QWidget, public SplashHost {
     QColor m_colorKey;
     // Dragging the window by the face.
     bool m_dragging = false;
-    QPoint m_dragStart;
-    El m_dragElement = El::im_background;
+    // The pointer's place on the desktop less the window's, when the drag began.
+    QPoint m_dragGrab;
 };
 
 }  // namespace mr

@@ -115,6 +115,33 @@ TEST_F(MainWindow, NotShownBeforeThePlayStepThenShownOnItsMonitor) {
     EXPECT_TRUE(form->testAttribute(Qt::WA_TranslucentBackground));
 }
 
+// A drag by the face moves the window with the pointer on the desktop. A motion the window system
+// queued before it had carried out the last move gives its place in the window as counted from
+// the old position; the window must not run a step ahead.
+TEST_F(MainWindow, ADragFollowsThePointerAlsoThroughMotionsFromBeforeTheLastMove) {
+    storeSetting("FullscreenMode", "0");
+    auto form = create();
+    form->startDevice();
+    const QPoint start = form->pos();
+    const QPoint grab(300, 200);
+    const auto send = [&form](QEvent::Type type, QPoint inWindow, QPoint onDesktop,
+                              Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, inWindow, onDesktop, button, held, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &event);
+    };
+    send(QEvent::MouseButtonPress, grab, start + grab, Qt::LeftButton, Qt::LeftButton);
+    const QPoint step(-40, 0);
+    send(QEvent::MouseMove, grab + step, start + grab + step, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(form->pos(), start + step);
+    // Sent before the window had moved by the first step: counted from the window's start.
+    send(QEvent::MouseMove, grab + 2 * step, start + grab + 2 * step, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(form->pos(), start + 2 * step);
+    send(QEvent::MouseButtonRelease, grab + 2 * step, start + grab + 2 * step, Qt::LeftButton,
+         Qt::NoButton);
+    send(QEvent::MouseMove, grab, start + grab, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(form->pos(), start + 2 * step) << "the drag ends with the release";
+}
+
 TEST_F(MainWindow, FullScreenIsTheWindowSystemsState) {
     auto form = create();
     form->startDevice();
