@@ -154,23 +154,6 @@ bool paintFaceMasked(QPainter& painter, const LcdModel& lcd, const FaceScale& sc
     return changed;
 }
 
-void clearKeyColour(QImage& image, const QColor& key) {
-    if (image.format() != QImage::Format_ARGB32_Premultiplied &&
-        image.format() != QImage::Format_ARGB32) {
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    }
-    // Opaque pixels are the same in both formats.
-    const QRgb opaqueKey = key.rgb() | 0xff000000u;
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (line[x] == opaqueKey) {
-                line[x] = 0;
-            }
-        }
-    }
-}
-
 QImage renderFace(const LcdModel& lcd, const FaceScale& scale, QSize size,
                   const QColor& windowColor, bool keyed) {
     const double dpr = scale.devicePixelRatio();

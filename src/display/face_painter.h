@@ -39,10 +39,6 @@ inline bool paintFaceMasked(QPainter& painter, const LcdModel& lcd, const QColor
     return paintFaceMasked(painter, lcd, FaceScale(), windowColor, region, mask);
 }
 
-// Makes every opaque pixel in exactly the key colour fully transparent (an image without alpha
-// gains it).
-void clearKeyColour(QImage& image, const QColor& key);
-
 // One whole frame of a window of the given logical size, in device pixels (the image's device
 // pixel ratio is the scale's). keyed: the window colour is a see-through key, and the frame is the
 // one the masked paint draws, transparent where it is see-through.

@@ -330,24 +330,5 @@ TEST_F(FaceRenderTest, MaskedPaintingLeavesTheKeyColourFullyTransparent) {
     EXPECT_FALSE(mask.shown().contains(QPoint(10, 10)));
 }
 
-TEST(ClearKeyColour, OnlyOpaquePixelsOfExactlyTheKey) {
-    QImage image(4, 1, QImage::Format_ARGB32);
-    image.setPixel(0, 0, qRgb(255, 0, 255));
-    image.setPixel(1, 0, qRgba(255, 0, 255, 128));
-    image.setPixel(2, 0, qRgb(255, 1, 255));
-    image.setPixel(3, 0, qRgb(0, 0, 0));
-    clearKeyColour(image, QColor(255, 0, 255));
-    EXPECT_EQ(image.pixel(0, 0), 0u);
-    EXPECT_EQ(image.pixel(1, 0), qRgba(255, 0, 255, 128));
-    EXPECT_EQ(image.pixel(2, 0), qRgb(255, 1, 255));
-    EXPECT_EQ(image.pixel(3, 0), qRgb(0, 0, 0));
-    // An image without alpha gains it.
-    QImage rgb(2, 1, QImage::Format_RGB32);
-    rgb.fill(qRgb(255, 0, 255));
-    clearKeyColour(rgb, QColor(255, 0, 255));
-    EXPECT_TRUE(rgb.hasAlphaChannel());
-    EXPECT_EQ(qAlpha(rgb.pixel(0, 0)), 0);
-}
-
 }  // namespace
 }  // namespace mr
