@@ -81,7 +81,7 @@ void TForm1::FormCreate() {
     m_zoom->readSetting();
     Gfx_Load_Skin();
     MenuOpen = false;
-    m_keys.setHintObserver([this](const ButtonHintList&) { QToolTip::hideText(); });
+    m_keys.setHintObserver([](const ButtonHintList&) { QToolTip::hideText(); });
     m_keys.startUp();
     m_device.readHiScores();
     m_device.HeldGameA = false;
