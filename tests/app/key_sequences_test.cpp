@@ -46,6 +46,9 @@ struct Sequence {
     const char* steps;
     Post hero;                // where the hero stands at the end
     std::vector<El> pressed;  // pressed pictures lit at the end (the others dark)
+
+    // Listed and reported by its name and steps, not as raw bytes.
+    friend void PrintTo(const Sequence& s, std::ostream* os) { *os << s.name << ": " << s.steps; }
 };
 
 const Sequence kSequences[] = {

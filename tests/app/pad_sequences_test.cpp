@@ -61,6 +61,11 @@ struct PadSequence {
     // releases come first, each group in binding order.
     std::vector<std::string> calls;
     Post hero;  // where the hero stands at the end
+
+    // Listed and reported by its name and steps, not as raw bytes.
+    friend void PrintTo(const PadSequence& s, std::ostream* os) {
+        *os << s.name << ": " << s.steps;
+    }
 };
 
 const PadSequence kSequences[] = {

@@ -27,6 +27,9 @@ struct PadScript {
     Calls calls;
     // A settings value "Pad4=b,dpleft", or nothing for the defaults.
     const char* setting = "";
+
+    // Listed and reported by its description and steps, not as raw bytes.
+    friend void PrintTo(const PadScript& s, std::ostream* os) { *os << s.what << ": " << s.steps; }
 };
 
 PadControl buttonNamed(const std::string& name) {
