@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "backdrop.h"
+#include "display/picture_variants.h"
 #include "face.h"
 #include "lcd_figures.h"
 #include "preview.h"
@@ -66,15 +67,6 @@ QString pictureName(const SkinRecord& r) {
            QStringLiteral(".png");
 }
 
-// NAME@2x.png beside NAME.png: the same picture drawn at that multiple of its size.
-QString variantName(const QString& name, int scale) {
-    if (scale == 1) {
-        return name;
-    }
-    return name.left(name.lastIndexOf('.')) + QStringLiteral("@%1x").arg(scale) +
-           name.mid(name.lastIndexOf('.'));
-}
-
 QRect scaled(const QRect& r, int scale) { return QRect(r.topLeft() * scale, r.size() * scale); }
 
 // Draws the picture of one record at a scale into the skin folder and says where it goes. At
@@ -83,7 +75,7 @@ QRect scaled(const QRect& r, int scale) { return QRect(r.topLeft() * scale, r.si
 Entry makeRecord(const SkinRecord& r, const QImage& face, const QImage& pressedFace,
                  const QDir& skinDir, int scale, const Entry& entry) {
     const QString name = pictureName(r);
-    const QString file = skinDir.filePath(variantName(name, scale));
+    const QString file = skinDir.filePath(variantPath(name, scale));
     switch (r.figure) {
         case Figure::Face:
             save(face, file);
@@ -186,8 +178,8 @@ void generate(const QString& distDir) {
         for (std::size_t i = 0; i < records.size(); ++i) {
             entries[i] = makeRecord(records[i], face, pressedFace, skinDir, scale, entries[i]);
         }
-        save(drawBackdrop(scale), backdropDir.filePath(variantName(kBackdropFile, scale)));
-        save(drawLogo(scale), backdropDir.filePath(variantName(kLogoFile, scale)));
+        save(drawBackdrop(scale), backdropDir.filePath(variantPath(kBackdropFile, scale)));
+        save(drawLogo(scale), backdropDir.filePath(variantPath(kLogoFile, scale)));
     }
     writeConfig(dist.filePath("Config.ini"), records, entries);
 }
