@@ -45,7 +45,7 @@ void keepAlive(Device& d) {
 void BM_GameTick(benchmark::State& state) {
     Rig rig;
     int repaints = 0;
-    rig.lcd.setObserver([&](const Rect&) { ++repaints; });
+    rig.lcd.setObserver([&](El, const Rect&) { ++repaints; });
     long items = 0;
     for (auto _ : state) {
         keepAlive(rig.device);
@@ -68,7 +68,7 @@ BENCHMARK(BM_GameTick);
 void BM_VidShowAll(benchmark::State& state) {
     Rig rig;
     int repaints = 0;
-    rig.lcd.setObserver([&](const Rect&) { ++repaints; });
+    rig.lcd.setObserver([&](El, const Rect&) { ++repaints; });
     bool on = false;
     for (auto _ : state) {
         Vid_Show_All(rig.lcd, on);

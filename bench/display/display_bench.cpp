@@ -78,7 +78,7 @@ struct Rig {
         device.DeviceMode = 8;
         device.Gam_Set_Mode();
         lcd.setObserver(
-            [this](const Rect& r) { changed += QRect(r.left, r.top, r.width, r.height); });
+            [this](El, const Rect& r) { changed += QRect(r.left, r.top, r.width, r.height); });
     }
     void tick() {
         device.Timer_GameTimer();
@@ -188,7 +188,7 @@ struct ZoomRig {
         mask.reset(renderFace(lcd, scale, client, key, true), key.rgb());
         device.DeviceMode = 8;
         device.Gam_Set_Mode();
-        lcd.setObserver([this](const Rect& r) { changed += scale.changedArea(lcd, r); });
+        lcd.setObserver([this](El e, const Rect& r) { changed += scale.toWindow(e, r); });
     }
     void paint(const QRegion& region) {
         QPainter painter(&frame);

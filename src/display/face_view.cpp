@@ -15,9 +15,9 @@ FaceView::FaceView(LcdModel& lcd, QWidget* parent) : QWidget(parent), m_lcd(lcd)
     setAttribute(Qt::WA_NoSystemBackground);
     // The guard keeps a model that outlives the view from calling into it; the view never
     // touches the model on destruction, as the owner may already have destroyed it.
-    m_lcd.setObserver([view = QPointer<FaceView>(this)](const Rect& r) {
+    m_lcd.setObserver([view = QPointer<FaceView>(this)](El e, const Rect& r) {
         if (view) {
-            view->update(view->m_scale.changedArea(view->m_lcd, r));
+            view->update(view->m_scale.toWindow(e, r));
         }
     });
 }

@@ -87,20 +87,6 @@ QPoint FaceScale::toUnits(El e, QPointF window) const {
         m_origin.y() + static_cast<int>(std::floor((window.y() - m_origin.y()) / m_zoom)));
 }
 
-QRect FaceScale::changedArea(const LcdModel& lcd, const Rect& r) const {
-    const QRect zoomed = toWindow(El::im_background, r);
-    if (m_zoom == 1) {
-        return zoomed;
-    }
-    for (const El e : {El::im_backdrop, El::im_backdrop_logo, El::btn_game_menu_background,
-                       El::btn_game_menu_top}) {
-        if (lcd[e].rect == r) {
-            return zoomed | QRect(r.left, r.top, r.width, r.height);
-        }
-    }
-    return zoomed;
-}
-
 bool elementAt(const LcdModel& lcd, const FaceScale& scale, QPointF point, El& element) {
     for (std::size_t i = kElementCount; i-- > 0;) {
         const auto e = static_cast<El>(i);

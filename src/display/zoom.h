@@ -65,9 +65,6 @@ class FaceScale final {
     double pictureScale(El e) const;
     // A point of the window in the element's units (rounded down).
     QPoint toUnits(El e, QPointF window) const;
-    // The window area a change of the model repaints. The model does not say which element
-    // changed; a rectangle that is an unzoomed element's own is repainted at both scales.
-    QRect changedArea(const LcdModel& lcd, const Rect& r) const;
 
     friend bool operator==(const FaceScale&, const FaceScale&) = default;
 

@@ -333,7 +333,7 @@ TEST(LcdTables, StackingOrderAndStartFlags) {
 TEST(LcdModelChanges, ReportsOnlyRealChanges) {
     LcdModel lcd;
     std::vector<Rect> changed;
-    lcd.setObserver([&](const Rect& r) { changed.push_back(r); });
+    lcd.setObserver([&](El, const Rect& r) { changed.push_back(r); });
     const Rect place{10, 20, 30, 40};
     const Rect moved{50, 60, 30, 40};
     lcd.setRect(El::im_item_11, place);

@@ -147,7 +147,7 @@ TEST_F(DeviceFixture, ChronographStaysStill) {
     }
     ASSERT_EQ(device.DeviceMode, 4);
     int changes = 0;
-    lcd.setObserver([&](const Rect&) { ++changes; });
+    lcd.setObserver([&](El, const Rect&) { ++changes; });
     const auto litBefore = lit();
     localTime.time = {2030, 3, 4, 17, 45, 0};
     clock.advance(120000);

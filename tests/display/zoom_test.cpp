@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QString>
 
+#include <vector>
+
+#include "display/qt_picture.h"
 #include "display/zoom.h"
 #include "display_fixtures.h"
 
@@ -192,15 +196,30 @@ TEST_F(ZoomHitTest, FullScreenTheZoomedFaceAndTheUnzoomedMenuSymbol) {
     EXPECT_EQ(at(scale, QPoint(36, 31)), El::im_backdrop);
 }
 
+// The model names the element that changed, and the face view repaints it where it is drawn.
 TEST(Zoom, ARepaintOfAnUnzoomedElementCoversItsOwnPlace) {
     LcdModel lcd;
-    lcd.setRect(El::btn_game_menu_background, {0, 0, 256, 448});
-    const FaceScale scale(2, {402, 170});
+    FaceScale scale(2, {402, 170});
+    std::vector<QRect> repainted;
+    lcd.setObserver([&](El e, const Rect& r) { repainted.push_back(scale.toWindow(e, r)); });
+    const auto picture =
+        std::make_shared<const QtPicture>(QImage(4, 4, QImage::Format_RGB32), PictureKind::Bitmap);
+    const auto show = [&](El e, Rect r) {
+        repainted.clear();
+        lcd.setRect(e, r);
+        lcd.setPicture(e, picture);
+        lcd.setVisible(e, true);
+        return repainted;
+    };
     // A face element: origin + 2 * (place - origin).
-    EXPECT_EQ(scale.changedArea(lcd, {500, 200, 10, 10}), QRect(598, 230, 20, 20));
+    EXPECT_EQ(show(El::im_item_11, {500, 200, 10, 10}), std::vector{QRect(598, 230, 20, 20)});
     // The menu panel's own rectangle is repainted where it is drawn, at its own size.
-    EXPECT_TRUE(scale.changedArea(lcd, {0, 0, 256, 448}).contains(QRect(0, 0, 256, 448)));
-    EXPECT_EQ(FaceScale().changedArea(lcd, {0, 0, 256, 448}), QRect(0, 0, 256, 448));
+    EXPECT_EQ(show(El::btn_game_menu_background, {0, 0, 256, 448}),
+              std::vector{QRect(0, 0, 256, 448)});
+    scale = FaceScale();
+    lcd.setVisible(El::btn_game_menu_background, false);
+    EXPECT_EQ(show(El::btn_game_menu_background, {0, 0, 256, 448}),
+              std::vector{QRect(0, 0, 256, 448)});
 }
 
 TEST(Zoom, TheWindowKeepsItsCentre) {

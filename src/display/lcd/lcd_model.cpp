@@ -38,9 +38,9 @@ LcdModel::LcdModel() {
     }
 }
 
-void LcdModel::changed(const ImageElement& element) {
+void LcdModel::changed(El e, const ImageElement& element) {
     if (m_observer && !element.rect.isEmpty()) {
-        m_observer(element.rect);
+        m_observer(e, element.rect);
     }
 }
 
@@ -51,7 +51,7 @@ void LcdModel::setVisible(El e, bool visible) {
     }
     element.visible = visible;
     if (element.picture) {
-        changed(element);
+        changed(e, element);
     }
 }
 
@@ -62,7 +62,7 @@ void LcdModel::setPicture(El e, PictureHandle picture) {
     }
     element.picture = std::move(picture);
     if (element.visible) {
-        changed(element);
+        changed(e, element);
     }
 }
 
@@ -72,11 +72,11 @@ void LcdModel::setRect(El e, const Rect& rect) {
         return;
     }
     if (element.visible) {
-        changed(element);
+        changed(e, element);
     }
     element.rect = rect;
     if (element.visible) {
-        changed(element);
+        changed(e, element);
     }
 }
 
@@ -87,7 +87,7 @@ void LcdModel::setTransparent(El e, bool transparent) {
     }
     element.transparent = transparent;
     if (element.visible) {
-        changed(element);
+        changed(e, element);
     }
 }
 
@@ -98,7 +98,7 @@ void LcdModel::setFit(El e, PictureFit fit) {
     }
     element.fit = fit;
     if (element.visible) {
-        changed(element);
+        changed(e, element);
     }
 }
 

@@ -45,7 +45,9 @@ struct ImageElement {
 
 class LcdModel final {
   public:
-    using Observer = std::function<void(const Rect& changed)>;
+    // Told the element whose look changed and the rectangle it covers (for a move, once with
+    // the old rectangle and once with the new).
+    using Observer = std::function<void(El element, const Rect& changed)>;
 
     LcdModel();
 
@@ -68,7 +70,7 @@ class LcdModel final {
     void blankDigit(int slot);
 
   private:
-    void changed(const ImageElement& element);
+    void changed(El e, const ImageElement& element);
 
     std::array<ImageElement, kElementCount> m_elements;
     Observer m_observer;
