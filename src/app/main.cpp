@@ -14,6 +14,7 @@
 #include "input/keys_form.h"
 #include "windows/about_form.h"
 #include "windows/manual_form.h"
+#include "windows/manual_settings.h"
 #include "windows/splash_form.h"
 
 namespace {
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
     }
     mr::TAboutForm about;
     auto keys = std::make_unique<mr::TKeysForm>(form1.keys(), &form1);
-    mr::TManualForm manual(form1.skinFolders());
+    // The manual's section from the Config.ini the skin load has just read, not read again.
+    mr::TManualForm manual(mr::readManualSettings(form1.skinFolders(), form1.skinConfig()));
     mr::TSplashForm splash(form1.settings(), form1);
     form1.setSideWindows(
         {&about, keys.get(), &manual, [&splash] { return splash.splashOptionChecked(); }});

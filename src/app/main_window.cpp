@@ -103,6 +103,7 @@ void TForm1::Gfx_Load_Skin() {
         m_services.terminate(1);
         return;
     }
+    m_skinConfig = outcome.config;
     m_colorKeyOn = outcome.colorKeyOn;
     m_colorKey = outcome.colorKey;
     m_faceView->setWindowColor(outcome.windowColor);

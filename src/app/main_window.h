@@ -17,6 +17,7 @@
 #include "core/device.h"
 #include "app/context_menu.h"
 #include "app/window_zoom.h"
+#include "display/ini_file.h"
 #include "display/lcd/lcd_model.h"
 #include "display/skin_folders.h"
 #include "input/hotspot_mouse.h"
@@ -92,6 +93,8 @@ class TForm1 final : public QWidget, public SplashHost {
     LcdModel& lcd() { return m_lcd; }
     SettingsStore& settings() { return *m_settings; }
     const SkinFolders& skinFolders() const { return m_folders; }
+    // The skin's Config.ini as the last load read it.
+    const IniFile& skinConfig() const { return m_skinConfig; }
     FaceView& faceView() { return *m_faceView; }
     KeyConfig& keys() { return m_keys; }
     KeyboardInput& keyboard() { return m_keyboard; }
@@ -183,6 +186,7 @@ class TForm1 final : public QWidget, public SplashHost {
 
     WindowState m_windowState{*this};
     QRect m_monitor;
+    IniFile m_skinConfig;
     bool m_colorKeyOn = false;
     QColor m_colorKey;
     // Dragging the window by the face.

@@ -387,6 +387,7 @@ SkinOutcome Gfx_Load_Skin(LcdModel& lcd, const SkinRequest& request) {
                                           QStringLiteral("cannot be read: %1").arg(error)});
             }
         }
+        out.config = ini;
         if (findings) {
             ini.setFallbackObserver([findings](QStringView section, QStringView key,
                                                const QString& text, int defaultValue) {

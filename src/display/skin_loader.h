@@ -12,6 +12,7 @@
 #include <array>
 #include <utility>
 
+#include "display/ini_file.h"
 #include "display/lcd/lcd_model.h"
 #include "display/presentation.h"
 #include "display/skin_folders.h"
@@ -55,6 +56,8 @@ struct SkinOutcome {
     QString offsetX;
     QString offsetY;
     QStringList messages;  // modal messages to show, in order
+    // Config.ini as read (empty when missing), for the other readers of the file at start-up.
+    IniFile config;
     // A bad colour or a picture that could not be decoded stopped the load. Whatever was applied
     // before stays; the rest of the elements keep what they had; the colour key is on only if
     // the windowed step got as far as setting it; the menu elements still follow the mode.

@@ -29,9 +29,6 @@ void drawImage(QPainter& painter, const ManualImage& image) {
 
 }  // namespace
 
-TManualForm::TManualForm(const SkinFolders& folders, QWidget* parent)
-    : TManualForm(readManualSettings(folders), parent) {}
-
 TManualForm::TManualForm(const QString& configDir, QWidget* parent)
     : TManualForm(readManualSettings(configDir), parent) {}
 

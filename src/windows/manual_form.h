@@ -3,7 +3,6 @@
 // pages one at a time, turned with two arrow buttons or the arrow keys, closed with its close
 // button or Escape, and moved by dragging the page. Made hidden once; hiding keeps page and place.
 
-#include "display/skin_folders.h"
 #include "windows/manual_pages.h"
 #include "windows/manual_settings.h"
 
@@ -40,8 +39,6 @@ struct ManualImages {
 
 class TManualForm final : public QWidget {
   public:
-    // The pages and the window's size come from the skin's Config.ini.
-    explicit TManualForm(const SkinFolders& folders, QWidget* parent = nullptr);
     // configDir is the folder that holds Config.ini; its ManualDir is taken as written.
     explicit TManualForm(const QString& configDir, QWidget* parent = nullptr);
     // The pages and the window's size as given.

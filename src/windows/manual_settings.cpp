@@ -29,11 +29,8 @@ int readSide(const IniFile& ini, QStringView key, int fallback, SkinFindings* fi
     return fallback;
 }
 
-}  // namespace
-
-ManualSettings readManualSettings(const SkinFolders& skinFolders, SkinFindings* findings) {
-    const SkinFolders folders = skinFolders.manualFolders();
-    IniFile ini = IniFile::fromFile(folders.configPath());
+// The manual's section of ini, its folder resolved through folders.
+ManualSettings manualSettingsOf(IniFile ini, const SkinFolders& folders, SkinFindings* findings) {
     if (findings) {
         ini.setFallbackObserver(
             [findings](QStringView section, QStringView key, const QString& text, int used) {
@@ -52,6 +49,21 @@ ManualSettings readManualSettings(const SkinFolders& skinFolders, SkinFindings* 
     settings.height = readSide(ini, u"ManualHeight", kManualDefaultHeight, findings);
     settings.width = readSide(ini, u"ManualWidth", kManualDefaultWidth, findings);
     return settings;
+}
+
+}  // namespace
+
+ManualSettings readManualSettings(const SkinFolders& skinFolders, SkinFindings* findings) {
+    const SkinFolders folders = skinFolders.manualFolders();
+    return manualSettingsOf(IniFile::fromFile(folders.configPath()), folders, findings);
+}
+
+ManualSettings readManualSettings(const SkinFolders& skinFolders, const IniFile& skinConfig) {
+    const SkinFolders folders = skinFolders.manualFolders();
+    if (folders.configPath() != skinFolders.configPath()) {
+        return readManualSettings(skinFolders);
+    }
+    return manualSettingsOf(skinConfig, folders, nullptr);
 }
 
 ManualSettings readManualSettings(const QString& configDir) {
