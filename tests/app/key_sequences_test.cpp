@@ -5,13 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <map>
 #include <sstream>
@@ -21,6 +16,7 @@
 #include "display/lcd/lcd_tables.h"
 #include "case_names.h"
 #include "fakes.h"
+#include "main_window_fixture.h"
 
 namespace mr {
 namespace {
@@ -86,18 +82,15 @@ const Sequence kSequences[] = {
     {"A held button stays pressed without the menu", "", "H", {1, 7}, {El::btn_2_ne_down}},
 };
 
-class KeySequences : public ::testing::TestWithParam<Sequence> {
+class KeySequences : public ::testing::TestWithParam<Sequence>, protected test::MainWindowFolders {
   protected:
     void SetUp() override {
-        QDir(program.path()).mkpath(QStringLiteral("Graphics/Skin"));
         std::string config =
             "[Common]\nSkinDir=" + program.path().toStdString() + "/Graphics/Skin\n";
         // The areas of the Time button (record 8) and the NE button (record 13).
         config += "[Image8]\nLeft=500\nTop=100\nWidth=30\nHeight=20\n";
         config += "[Image13]\nLeft=500\nTop=200\nWidth=30\nHeight=20\n";
-        QFile file(program.filePath(QStringLiteral("Config.ini")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(config.c_str());
+        writeConfig(config);
     }
 
     void press(QWidget* w, QEvent::Type type, const std::string& name, bool repeat = false) {
@@ -115,33 +108,15 @@ class KeySequences : public ::testing::TestWithParam<Sequence> {
                           type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &event);
     }
-
-    QTemporaryDir program;
-    QTemporaryDir config;
 };
 
 TEST_P(KeySequences, PressTheButtonsTheyShould) {
     const Sequence& seq = GetParam();
-    const QString settingsPath = config.filePath(QStringLiteral("MoonRmbl50.conf"));
-    {
-        QSettings settings(settingsPath, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("FullscreenMode"), QStringLiteral("0"));
-        const std::string s = seq.settings;
-        if (!s.empty()) {
-            settings.setValue(QString::fromStdString(s.substr(0, s.find('='))),
-                              QString::fromStdString(s.substr(s.find('=') + 1)));
-        }
-    }
+    storeSetting("FullscreenMode", "0");
+    storeSettingLine(seq.settings);
     VirtualClock clock;
     test::ScriptedRandom random;
-    TForm1::Services services;
-    services.programFolder = program.path();
-    services.settingsPath = settingsPath;
-    services.showError = [](const QString&) {};
-    services.terminate = [](int) {};
-    services.timers = &clock;
-    services.random = &random;
-    TForm1 form(services);
+    TForm1 form(services(&clock, &random));
     form.startDevice();
     Device& device = form.device();
     device.DeviceMode = 8;

@@ -7,10 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <SDL.h>
 
@@ -24,6 +20,7 @@
 #include "case_names.h"
 #include "fakes.h"
 #include "input/keys_form.h"
+#include "main_window_fixture.h"
 #include "sdl_virtual_pad.h"
 
 namespace mr {
@@ -177,16 +174,12 @@ constexpr std::array<std::pair<El, const char*>, kButtonCount> kPressed{{
     {El::btn_4_se_down, "SE"},
 }};
 
-class PadWindow : public ::testing::Test {
+class PadWindow : public ::testing::Test, protected test::MainWindowFolders {
   protected:
     void SetUp() override {
         // The test's own hold on the joysticks, for attaching its virtual pads.
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-        QDir(program.path()).mkpath(QStringLiteral("Graphics/Skin"));
-        QFile file(program.filePath(QStringLiteral("Config.ini")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(
-            ("[Common]\nSkinDir=" + program.path().toStdString() + "/Graphics/Skin\n").c_str());
+        writeConfig("[Common]\nSkinDir=" + program.path().toStdString() + "/Graphics/Skin\n");
     }
 
     void TearDown() override {
@@ -195,23 +188,9 @@ class PadWindow : public ::testing::Test {
     }
 
     std::unique_ptr<TForm1> create(const std::string& setting) {
-        const QString settingsPath = config.filePath(QStringLiteral("MoonRmbl50.conf"));
-        {
-            QSettings settings(settingsPath, QSettings::IniFormat);
-            settings.setValue(QStringLiteral("FullscreenMode"), QStringLiteral("0"));
-            if (!setting.empty()) {
-                settings.setValue(QString::fromStdString(setting.substr(0, setting.find('='))),
-                                  QString::fromStdString(setting.substr(setting.find('=') + 1)));
-            }
-        }
-        TForm1::Services services;
-        services.programFolder = program.path();
-        services.settingsPath = settingsPath;
-        services.showError = [](const QString&) {};
-        services.terminate = [](int) {};
-        services.timers = &clock;
-        services.random = &random;
-        return std::make_unique<TForm1>(services);
+        storeSetting("FullscreenMode", "0");
+        storeSettingLine(setting);
+        return std::make_unique<TForm1>(services(&clock, &random));
     }
 
     std::vector<std::string> pressedNow(TForm1& form) {
@@ -226,8 +205,6 @@ class PadWindow : public ::testing::Test {
 
     VirtualClock clock;
     test::ScriptedRandom random;
-    QTemporaryDir program;
-    QTemporaryDir config;
     std::vector<std::unique_ptr<VirtualPad>> pads;
 };
 

@@ -4,14 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include "app/main_window.h"
 #include "display/face_view.h"
+#include "main_window_fixture.h"
 
 // Regions in failure messages as their rectangles.
 void PrintTo(const QRegion& region, std::ostream* out) {
@@ -28,11 +25,9 @@ constexpr QRgb kKey = 0xffff00ff;
 const QRect kHole(200, 100, 30, 20);
 const QRect kFigure(205, 105, 10, 10);
 
-class WindowMaskFixture : public ::testing::Test {
+class WindowMaskFixture : public ::testing::Test, protected test::MainWindowFolders {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(program.isValid() && config.isValid());
-        QDir(program.path()).mkpath(QStringLiteral("skin"));
         QImage face(558, 370, QImage::Format_RGB32);
         face.fill(qRgb(90, 110, 80));
         for (int y = kHole.top(); y <= kHole.bottom(); ++y) {
@@ -44,39 +39,23 @@ class WindowMaskFixture : public ::testing::Test {
         for (int x = 0; x < face.width(); ++x) {
             face.setPixel(x, face.height() - 1, kKey);
         }
-        face.save(program.filePath(QStringLiteral("skin/face.bmp")));
+        savePicture(QStringLiteral("skin/face.bmp"), face);
         QImage figure(10, 10, QImage::Format_RGB32);
         figure.fill(qRgb(20, 20, 20));
-        figure.save(program.filePath(QStringLiteral("skin/figure.png")));
-        QFile file(program.filePath(QStringLiteral("Config.ini")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("[Common]\nSkinDir=%1/skin\n"
-                                  "[Image1]\nFilename=face.bmp\nWidth=558\nHeight=370\n"
-                                  "[Image61]\nFilename=figure.png\nLeft=%2\nTop=%3\n"
-                                  "Width=%4\nHeight=%5\n")
-                       .arg(program.path())
-                       .arg(kFigure.left())
-                       .arg(kFigure.top())
-                       .arg(kFigure.width())
-                       .arg(kFigure.height())
-                       .toUtf8());
-        file.close();
-        QSettings settings(config.filePath(QStringLiteral("MoonRmbl50.conf")),
-                           QSettings::IniFormat);
-        settings.setValue(QStringLiteral("FullscreenMode"), QStringLiteral("0"));
+        savePicture(QStringLiteral("skin/figure.png"), figure);
+        writeConfig(QStringLiteral("[Common]\nSkinDir=%1/skin\n"
+                                   "[Image1]\nFilename=face.bmp\nWidth=558\nHeight=370\n"
+                                   "[Image61]\nFilename=figure.png\nLeft=%2\nTop=%3\n"
+                                   "Width=%4\nHeight=%5\n")
+                        .arg(program.path())
+                        .arg(kFigure.left())
+                        .arg(kFigure.top())
+                        .arg(kFigure.width())
+                        .arg(kFigure.height()));
+        storeSetting("FullscreenMode", "0");
     }
 
-    std::unique_ptr<TForm1> create() {
-        TForm1::Services services;
-        services.programFolder = program.path();
-        services.settingsPath = config.filePath(QStringLiteral("MoonRmbl50.conf"));
-        services.showError = [](const QString&) {};
-        services.terminate = [](int) {};
-        return std::make_unique<TForm1>(services);
-    }
-
-    QTemporaryDir program;
-    QTemporaryDir config;
+    std::unique_ptr<TForm1> create() { return std::make_unique<TForm1>(services()); }
 };
 
 QRegion shape(TForm1& form) { return form.faceView().shownRegion(); }

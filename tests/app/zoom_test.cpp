@@ -5,18 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include "app/main_window.h"
 #include "display/face_view.h"
 #include "display/game_menu_overlay.h"
+#include "main_window_fixture.h"
 
 namespace mr {
 namespace {
@@ -24,45 +21,25 @@ namespace {
 // Where the fixture's Game A button is, in the skin's pixels.
 constexpr Rect kGameA{480, 60, 50, 20};
 
-class Zoom : public ::testing::Test {
+class Zoom : public ::testing::Test, protected test::MainWindowFolders {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(program.isValid() && config.isValid());
-        QDir(program.path()).mkpath(QStringLiteral("skin"));
         QImage face(558, 370, QImage::Format_ARGB32);
         face.fill(QColor(90, 110, 80));
-        face.save(program.filePath(QStringLiteral("skin/face.png")));
-        QFile file(program.filePath(QStringLiteral("Config.ini")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("[Common]\nSkinDir=%1/skin\n"
-                                  "[Image1]\nFilename=face.png\nWidth=558\nHeight=370\n"
-                                  "[Image4]\nLeft=%2\nTop=%3\nWidth=%4\nHeight=%5\n")
-                       .arg(program.path())
-                       .arg(kGameA.left)
-                       .arg(kGameA.top)
-                       .arg(kGameA.width)
-                       .arg(kGameA.height)
-                       .toUtf8());
-        store("FullscreenMode", "0");
+        savePicture(QStringLiteral("skin/face.png"), face);
+        writeConfig(QStringLiteral("[Common]\nSkinDir=%1/skin\n"
+                                   "[Image1]\nFilename=face.png\nWidth=558\nHeight=370\n"
+                                   "[Image4]\nLeft=%2\nTop=%3\nWidth=%4\nHeight=%5\n")
+                        .arg(program.path())
+                        .arg(kGameA.left)
+                        .arg(kGameA.top)
+                        .arg(kGameA.width)
+                        .arg(kGameA.height));
+        storeSetting("FullscreenMode", "0");
     }
-
-    void store(const char* name, const char* value) {
-        QSettings settings(settingsPath(), QSettings::IniFormat);
-        settings.setValue(QString::fromLatin1(name), QString::fromLatin1(value));
-    }
-    QString stored(const char* name) const {
-        QSettings settings(settingsPath(), QSettings::IniFormat);
-        return settings.value(QString::fromLatin1(name)).toString();
-    }
-    QString settingsPath() const { return config.filePath(QStringLiteral("MoonRmbl50.conf")); }
 
     std::unique_ptr<TForm1> create() {
-        TForm1::Services services;
-        services.programFolder = program.path();
-        services.settingsPath = settingsPath();
-        services.showError = [](const QString&) {};
-        services.terminate = [](int) {};
-        auto form = std::make_unique<TForm1>(services);
+        auto form = std::make_unique<TForm1>(services());
         form->startDevice();
         return form;
     }
@@ -79,9 +56,6 @@ class Zoom : public ::testing::Test {
     static QPoint centre(const TForm1& form) {
         return form.pos() + QPoint(form.width() / 2, form.height() / 2);
     }
-
-    QTemporaryDir program;
-    QTemporaryDir config;
 };
 
 TEST_F(Zoom, TheStoredSettingSizesTheWindow) {
@@ -93,7 +67,7 @@ TEST_F(Zoom, TheStoredSettingSizesTheWindow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(none)");
         if (c.stored) {
-            store("Zoom", c.stored);
+            storeSetting("Zoom", c.stored);
         }
         auto form = create();
         EXPECT_EQ(form->size(), c.size);
@@ -132,15 +106,15 @@ TEST_F(Zoom, TheSizeShortcutsStepStoreAndKeepTheCentre) {
         tap(*form, s.key, s.mods, QString::fromLatin1(s.text));
         EXPECT_EQ(form->size(), QSize(558, 370) * s.zoom);
         EXPECT_EQ(form->zoom().shownZoom(), s.zoom);
-        EXPECT_EQ(stored("Zoom"), QString::number(s.zoom));
+        EXPECT_EQ(storedSetting("Zoom"), QString::number(s.zoom));
         EXPECT_LE((centre(*form) - middle).manhattanLength(), 1) << "the centre moved";
     }
 }
 
 TEST_F(Zoom, TheShortcutsNeverReachTheDeviceButCtrlDoes) {
-    store("Key1", "38");  // Game A on Ctrl
-    store("Key2", "1");   // Game B on 0
-    store("Key3", "4");
+    storeSetting("Key1", "38");  // Game A on Ctrl
+    storeSetting("Key2", "1");   // Game B on 0
+    storeSetting("Key3", "4");
     auto form = create();
     form->device().DeviceMode = 1;
     form->device().Gam_Set_Mode();
@@ -164,7 +138,7 @@ TEST_F(Zoom, TheShortcutsNeverReachTheDeviceButCtrlDoes) {
 }
 
 TEST_F(Zoom, AClickOnTheDrawnButtonOfTheZoomedFace) {
-    store("Zoom", "3");
+    storeSetting("Zoom", "3");
     auto form = create();
     form->device().DeviceMode = 1;
     form->device().Gam_Set_Mode();
@@ -215,14 +189,14 @@ TEST_F(Zoom, TheSizeSubmenuFollowsTheFullScreenItem) {
 
     items[2]->trigger();
     EXPECT_EQ(form->size(), QSize(1674, 1110));
-    EXPECT_EQ(stored("Zoom"), QStringLiteral("3"));
+    EXPECT_EQ(storedSetting("Zoom"), QStringLiteral("3"));
     EXPECT_TRUE(items[2]->isChecked());
     EXPECT_FALSE(items[0]->isChecked());
     EXPECT_EQ(items[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
     EXPECT_EQ(items[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
 
     items[4]->trigger();
-    EXPECT_EQ(stored("Zoom"), QStringLiteral("0"));
+    EXPECT_EQ(storedSetting("Zoom"), QStringLiteral("0"));
     EXPECT_TRUE(items[4]->isChecked());
     const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
     const int fit =
@@ -231,8 +205,8 @@ TEST_F(Zoom, TheSizeSubmenuFollowsTheFullScreenItem) {
 }
 
 TEST_F(Zoom, FullScreenTheFaceTakesTheLargestZoomThatFits) {
-    store("FullscreenMode", "1");
-    store("Zoom", "4");
+    storeSetting("FullscreenMode", "1");
+    storeSetting("Zoom", "4");
     auto form = create();
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     EXPECT_EQ(form->size(), screen);
