@@ -119,12 +119,7 @@ TEST_P(KeySequences, PressTheButtonsTheyShould) {
     TForm1 form(services(&clock, &random));
     form.startDevice();
     Device& device = form.device();
-    device.DeviceMode = 8;
-    device.Gam_Set_Mode();
-    device.Timer_Game.setEnabled(false);
-    device.Inp_4_se_down();  // the hero starts at post 4
-    device.Inp_4_se_up();
-    clock.advance(100);
+    test::holdTheGameWithTheHeroAtPost4(device, clock);
 
     std::istringstream steps(seq.steps);
     for (std::string token; steps >> token;) {

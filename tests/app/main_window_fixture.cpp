@@ -80,6 +80,15 @@ std::unique_ptr<TForm1> MainWindowTest::create() {
     return std::make_unique<TForm1>(services);
 }
 
+void holdTheGameWithTheHeroAtPost4(Device& device, VirtualClock& clock) {
+    device.DeviceMode = 8;
+    device.Gam_Set_Mode();
+    device.Timer_Game.setEnabled(false);
+    device.Inp_4_se_down();
+    device.Inp_4_se_up();
+    clock.advance(100);
+}
+
 void sendKey(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
              const QString& text) {
     QKeyEvent event(type, key, modifiers, text);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "core/virtual_clock.h"
 
 namespace mr::test {
 
@@ -55,6 +56,10 @@ class MainWindowTest : public ::testing::Test, protected MainWindowFolders {
     QStringList errors;
     std::vector<int> exitCodes;
 };
+
+// Game A in play with its tick stopped, the hero moved to post 4 and its move lock passed: what
+// the device does next comes from the buttons alone.
+void holdTheGameWithTheHeroAtPost4(Device& device, VirtualClock& clock);
 
 // A key event sent to target, and a press with its release.
 void sendKey(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = {},

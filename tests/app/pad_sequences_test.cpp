@@ -256,12 +256,7 @@ TEST_P(PadSequences, CallTheOperationsTheyShould) {
 
     form->startDevice();
     Device& device = form->device();
-    device.DeviceMode = 8;
-    device.Gam_Set_Mode();
-    device.Timer_Game.setEnabled(false);
-    device.Inp_4_se_down();  // the hero starts at post 4
-    device.Inp_4_se_up();
-    clock.advance(100);
+    test::holdTheGameWithTheHeroAtPost4(device, clock);
 
     const int padCount = std::string(seq.steps).find("2:") != std::string::npos ? 2 : 1;
     for (int i = 0; i < padCount; ++i) {
