@@ -2,8 +2,6 @@
 // picture under the names the seeds use): whatever the folder holds, the checker ends with lines
 // of the documented form and an exit status of 0, 1 or 2, and a contact sheet can be drawn.
 
-#include <QDir>
-
 #include "app/contact_sheet.h"
 #include "app/skin_checker.h"
 #include "display/skin_loader.h"
@@ -18,15 +16,9 @@ using mr::fuzz::check;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     mr::fuzz::ensureApplication(false);
     const mr::fuzz::SkinInput input = mr::fuzz::splitInput(data, size);
-    const QString folder = mr::fuzz::scratchFolder();
-    mr::fuzz::clearScratchFolder();
-    mr::fuzz::writeFile(folder + "/Config.ini", input.config);
+    const QString folder = mr::fuzz::writeSkinFolder(
+        input, {"/Graphics/Skin/", "/Graphics/Backdrops/", "/Graphics/Manual/", "/"});
     if (!input.picture.isNull()) {
-        const QString ext = QString::fromLatin1(mr::fuzz::pictureExtension(input.flags));
-        for (const char* dir :
-             {"/Graphics/Skin/", "/Graphics/Backdrops/", "/Graphics/Manual/", "/"}) {
-            mr::fuzz::writeFile(folder + dir + "p." + ext, input.picture);
-        }
         mr::fuzz::writeFile(folder + "/Graphics/Manual/1.bmp", input.picture);
     }
 

@@ -76,6 +76,19 @@ void clearScratchFolder() {
     QDir().mkpath(scratchFolder());
 }
 
+QString writeSkinFolder(const SkinInput& input, std::initializer_list<const char*> pictureFolders) {
+    const QString folder = scratchFolder();
+    clearScratchFolder();
+    writeFile(folder + "/Config.ini", input.config);
+    if (!input.picture.isNull()) {
+        const QString ext = QString::fromLatin1(pictureExtension(input.flags));
+        for (const char* dir : pictureFolders) {
+            writeFile(folder + dir + "p." + ext, input.picture);
+        }
+    }
+    return folder;
+}
+
 void ensureApplication(bool widgets) {
     if (QCoreApplication::instance()) {
         return;

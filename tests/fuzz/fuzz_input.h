@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace mr::fuzz {
 
@@ -32,6 +33,10 @@ const char* pictureExtension(std::uint8_t flags);
 QString scratchFolder();
 void writeFile(const QString& path, QByteArrayView bytes);
 void clearScratchFolder();
+// Empties the scratch folder and writes a skin into it: the input's Config.ini, and its picture
+// (when it has one) as p.EXT in each of the folders named, relative to the scratch folder
+// ("/Graphics/Skin/", "/"). Returns the scratch folder.
+QString writeSkinFolder(const SkinInput& input, std::initializer_list<const char*> pictureFolders);
 
 // Starts the GUI application once (offscreen, no sound); the targets call it at their start.
 void ensureApplication(bool widgets);

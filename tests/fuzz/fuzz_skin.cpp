@@ -40,14 +40,9 @@ void loadAndPaint(mr::LcdModel& lcd, const QString& folder, bool fullscreen, QSi
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     mr::fuzz::ensureApplication(false);
     const mr::fuzz::SkinInput input = mr::fuzz::splitInput(data, size);
-    const QString folder = mr::fuzz::scratchFolder();
-    mr::fuzz::clearScratchFolder();
-    mr::fuzz::writeFile(folder + "/Config.ini", input.config);
+    const QString folder =
+        mr::fuzz::writeSkinFolder(input, {"/Graphics/Skin/", "/Graphics/Backdrops/", "/"});
     if (!input.picture.isNull()) {
-        const QString ext = QString::fromLatin1(mr::fuzz::pictureExtension(input.flags));
-        for (const char* dir : {"/Graphics/Skin/", "/Graphics/Backdrops/", "/"}) {
-            mr::fuzz::writeFile(folder + dir + "p." + ext, input.picture);
-        }
         QDir().mkpath(folder + "/Graphics/Skin/d.png");
     }
     // Folders in Config.ini are taken from the working directory.
