@@ -26,9 +26,7 @@ bool isDigit(int n) { return n >= 43 && n <= 52; }
 }  // namespace
 
 QImage solid(int width, int height, QColor colour) {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(colour);
-    return image;
+    return solidImage(width, height, colour, QImage::Format_ARGB32);
 }
 
 Rect FixtureSkin::placeOf(int n) {
@@ -60,7 +58,6 @@ QColor FixtureSkin::colourOf(int n) {
 }
 
 FixtureSkin::FixtureSkin() {
-    EXPECT_TRUE(m_dir.isValid());
     set("Common", "SkinDir", "Graphics");
     set("Common", "GameWidth", QString::number(kFaceWidth));
     set("Common", "GameHeight", QString::number(kFaceHeight));
@@ -107,9 +104,7 @@ FixtureSkin::FixtureSkin() {
     write();
 }
 
-QString FixtureSkin::path(const QString& relative) const {
-    return relative.isEmpty() ? m_dir.path() : m_dir.filePath(relative);
-}
+QString FixtureSkin::path(const QString& relative) const { return m_files.path(relative); }
 
 void FixtureSkin::set(const QString& section, const QString& key, const QString& value) {
     auto s = std::find_if(m_sections.begin(), m_sections.end(),
@@ -158,11 +153,7 @@ void FixtureSkin::writePicture(const QString& relative, const QImage& image) con
 }
 
 void FixtureSkin::writeBytes(const QString& relative, const QByteArray& bytes) const {
-    const QString file = path(relative);
-    QDir().mkpath(QFileInfo(file).path());
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
-    ASSERT_EQ(out.write(bytes), bytes.size());
+    m_files.writeBytes(relative, bytes);
 }
 
 void FixtureSkin::removeFile(const QString& relative) {

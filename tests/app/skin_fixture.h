@@ -7,12 +7,12 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <utility>
 #include <vector>
 
 #include "display/lcd/lcd_model.h"
+#include "display_fixtures.h"
 
 namespace mr::test {
 
@@ -44,7 +44,7 @@ class FixtureSkin {
     static QColor colourOf(int record);
 
   private:
-    QTemporaryDir m_dir;
+    TempSkin m_files;
     bool m_configReplaced = false;
     std::vector<std::pair<QString, std::vector<std::pair<QString, QString>>>> m_sections;
 };

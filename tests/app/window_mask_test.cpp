@@ -8,14 +8,8 @@
 
 #include "app/main_window.h"
 #include "display/face_view.h"
+#include "display_fixtures.h"
 #include "main_window_fixture.h"
-
-// Regions in failure messages as their rectangles.
-void PrintTo(const QRegion& region, std::ostream* out) {
-    for (const QRect& r : region) {
-        *out << "(" << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << ")";
-    }
-}
 
 namespace mr {
 namespace {
