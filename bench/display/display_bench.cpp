@@ -69,24 +69,57 @@ void dressFace(LcdModel& lcd, QPoint offset, bool fullscreen, QSize client) {
     }
 }
 
-struct Rig {
+// A device in game A on a virtual clock, over the model a rig paints; tick() runs one game tick
+// (a new game when one ends), and changed gathers what the model reported since it was cleared.
+struct GameRig {
+    void startGame() {
+        device.DeviceMode = 8;
+        device.Gam_Set_Mode();
+    }
+    void tick() {
+        device.Timer_GameTimer();
+        if (device.DeviceMode != 8 || !device.Timer_Game.enabled()) {
+            startGame();
+        }
+        sound.played.clear();
+    }
+
+    QRegion changed;
+    VirtualClock clock;
+    LcdModel lcd;
+    test::RecordingSound sound{clock};
+    test::MemorySettings settings;
+    test::FixedClock localTime;
+    test::ScriptedRandom random{7};
+    Device device{DeviceSeams{clock, lcd, sound, settings, localTime, random}};
+};
+
+// The repaint of what each game tick changed, with the pixels it repainted counted.
+template <typename Paint>
+void runTickRepaints(benchmark::State& state, GameRig& rig, Paint paint) {
+    std::int64_t pixels = 0;
+    for (auto _ : state) {
+        rig.changed = QRegion();
+        rig.tick();
+        const QRegion region = rig.changed;
+        paint(region);
+        for (const QRect& r : region) {
+            pixels += std::int64_t{r.width()} * r.height();
+        }
+    }
+    state.counters["px/tick"] =
+        benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+}
+
+struct Rig : GameRig {
     explicit Rig(bool fullscreen)
         : client(fullscreen ? QSize(1920, 1080) : QSize(558, 370)),
           frame(client, QImage::Format_RGB32) {
         const QPoint offset = fullscreen ? centredTopLeft(client, {558, 370}) : QPoint(0, 0);
         dressFace(lcd, offset, fullscreen, client);
-        device.DeviceMode = 8;
-        device.Gam_Set_Mode();
+        startGame();
         lcd.setObserver(
             [this](El, const Rect& r) { changed += QRect(r.left, r.top, r.width, r.height); });
-    }
-    void tick() {
-        device.Timer_GameTimer();
-        if (device.DeviceMode != 8 || !device.Timer_Game.enabled()) {
-            device.DeviceMode = 8;
-            device.Gam_Set_Mode();
-        }
-        sound.played.clear();
     }
     // What a paint event would do: the changed region as the system clip, its bounds as the area.
     void repaint(const QRegion& region) {
@@ -103,15 +136,7 @@ struct Rig {
 
     QSize client;
     QImage frame;
-    QRegion changed;
     WindowMask mask;
-    VirtualClock clock;
-    LcdModel lcd;
-    test::RecordingSound sound{clock};
-    test::MemorySettings settings;
-    test::FixedClock localTime;
-    test::ScriptedRandom random{7};
-    Device device{DeviceSeams{clock, lcd, sound, settings, localTime, random}};
 };
 
 void BM_FullPaint(benchmark::State& state) {
@@ -127,19 +152,10 @@ BENCHMARK(BM_FullPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_TickRepaint(benchmark::State& state) {
     Rig rig(state.range(0) != 0);
-    std::int64_t pixels = 0;
-    for (auto _ : state) {
-        rig.changed = QRegion();
-        rig.tick();
-        const QRegion region = rig.changed;
+    runTickRepaints(state, rig, [&rig](const QRegion& region) {
         rig.repaint(region);
-        for (const QRect& r : region) {
-            pixels += std::int64_t{r.width()} * r.height();
-        }
         benchmark::DoNotOptimize(rig.frame.constBits());
-    }
-    state.counters["px/tick"] =
-        benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+    });
     state.SetLabel(state.range(0) ? "1920x1080" : "558x370");
 }
 BENCHMARK(BM_TickRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -147,19 +163,10 @@ BENCHMARK(BM_TickRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_TickRepaintWithMask(benchmark::State& state) {
     Rig rig(false);
     rig.mask.reset(renderFace(rig.lcd, rig.client, QColor(255, 0, 255)), qRgb(255, 0, 255));
-    std::int64_t pixels = 0;
-    for (auto _ : state) {
-        rig.changed = QRegion();
-        rig.tick();
-        const QRegion region = rig.changed;
+    runTickRepaints(state, rig, [&rig](const QRegion& region) {
         rig.repaintMasked(region);
-        for (const QRect& r : region) {
-            pixels += std::int64_t{r.width()} * r.height();
-        }
         benchmark::DoNotOptimize(rig.mask.shown());
-    }
-    state.counters["px/tick"] =
-        benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+    });
     state.counters["mask rects"] = static_cast<double>(rig.mask.shown().rectCount());
     state.SetLabel("558x370");
 }
@@ -168,7 +175,7 @@ BENCHMARK(BM_TickRepaintWithMask)->Unit(benchmark::kMicrosecond);
 // The default skin from the program folder at a zoom, with its variants, painted as the face
 // view paints it: windowed through the masked paint (the shape kept up to date), full screen on
 // a 3840 x 2160 screen directly.
-struct ZoomRig {
+struct ZoomRig : GameRig {
     ZoomRig(int zoom, bool fullscreen) : fullscreen(fullscreen) {
         SkinPlaces places;
         places.programFolder = QStringLiteral(MR_DIST_DIR);
@@ -186,8 +193,7 @@ struct ZoomRig {
         preparePictures(lcd, scale);
         frame = QImage(client, QImage::Format_ARGB32_Premultiplied);
         mask.reset(renderFace(lcd, scale, client, key, true), key.rgb());
-        device.DeviceMode = 8;
-        device.Gam_Set_Mode();
+        startGame();
         lcd.setObserver([this](El e, const Rect& r) { changed += scale.toWindow(e, r); });
     }
     void paint(const QRegion& region) {
@@ -198,14 +204,6 @@ struct ZoomRig {
         } else {
             paintFaceMasked(painter, lcd, scale, key, region, mask);
         }
-    }
-    void tick() {
-        device.Timer_GameTimer();
-        if (device.DeviceMode != 8 || !device.Timer_Game.enabled()) {
-            device.DeviceMode = 8;
-            device.Gam_Set_Mode();
-        }
-        sound.played.clear();
     }
     std::string label() const {
         return (fullscreen ? "fullscreen 3840x2160 zoom " : "windowed zoom ") +
@@ -219,14 +217,6 @@ struct ZoomRig {
     QColor key;
     QImage frame;
     WindowMask mask;
-    QRegion changed;
-    VirtualClock clock;
-    LcdModel lcd;
-    test::RecordingSound sound{clock};
-    test::MemorySettings settings;
-    test::FixedClock localTime;
-    test::ScriptedRandom random{7};
-    Device device{DeviceSeams{clock, lcd, sound, settings, localTime, random}};
 };
 
 void BM_ZoomFullPaint(benchmark::State& state) {
@@ -250,19 +240,10 @@ void BM_ZoomTickRepaint(benchmark::State& state) {
         state.SkipWithError("the default skin is not in the program folder (build dist)");
         return;
     }
-    std::int64_t pixels = 0;
-    for (auto _ : state) {
-        rig.changed = QRegion();
-        rig.tick();
-        const QRegion region = rig.changed;
+    runTickRepaints(state, rig, [&rig](const QRegion& region) {
         rig.paint(region);
-        for (const QRect& r : region) {
-            pixels += std::int64_t{r.width()} * r.height();
-        }
         benchmark::DoNotOptimize(rig.frame.constBits());
-    }
-    state.counters["px/tick"] =
-        benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+    });
     state.SetLabel(rig.label());
 }
 BENCHMARK(BM_ZoomTickRepaint)->ArgsProduct({{1, 2, 4}, {0, 1}})->Unit(benchmark::kMicrosecond);
