@@ -1,6 +1,7 @@
 #include "app/contact_sheet.h"
 
 #include "app/skin_checker.h"
+#include "app/skin_rules.h"
 #include "core/device.h"
 #include "core/virtual_clock.h"
 #include "display/face_painter.h"
@@ -149,11 +150,9 @@ QColor groupColour(int n) {
         return QColor(255, 255, 255);
     }
     if (n <= 17) {
-        const bool clickable =
-            n == 4 || n == 6 || n == 8 || n == 9 || n == 11 || n == 13 || n == 15 || n == 17;
-        return clickable ? QColor(80, 220, 255) : QColor(255, 160, 40);
+        return isClickableRecord(n) ? QColor(80, 220, 255) : QColor(255, 160, 40);
     }
-    if (n >= 43 && n <= 52) {
+    if (isDigitPictureRecord(n)) {
         return QColor(255, 110, 220);  // digit pictures
     }
     if (n <= 42) {
@@ -254,11 +253,9 @@ QImage legend(int height) {
     for (int n = 1; n <= kSkinRecordCount; ++n) {
         const int column = (n - 1) / perColumn;
         const int row = (n - 1) % perColumn;
-        const std::string_view name = elementName(SkinElements[n - 1]);
         painter.setPen(groupColour(n));
         painter.drawText(QPoint(column * columnWidth + 6, row * lineHeight + metrics.ascent()),
-                         QStringLiteral("%1 %2").arg(n).arg(
-                             QLatin1StringView(name.data(), static_cast<qsizetype>(name.size()))));
+                         QStringLiteral("%1 %2").arg(n).arg(skinRecordName(n)));
     }
     return image;
 }

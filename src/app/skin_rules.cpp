@@ -26,20 +26,11 @@ constexpr int kFirstSlot = 30, kLastSlot = 33;
 constexpr int kFirstDigit = 43, kLastDigit = 52;
 
 bool isPressed(int n) { return std::find(kPressed.begin(), kPressed.end(), n) != kPressed.end(); }
-bool isClickable(int n) {
-    return std::find(kClickable.begin(), kClickable.end(), n) != kClickable.end();
-}
 bool isSlot(int n) { return n >= kFirstSlot && n <= kLastSlot; }
-bool isDigit(int n) { return n >= kFirstDigit && n <= kLastDigit; }
 // The figures the device lights: labels, miss marks, colon and signs, hero, obstacles, items.
-bool isLcdFigure(int n) { return n >= 18 && !isSlot(n) && !isDigit(n); }
+bool isLcdFigure(int n) { return n >= 18 && !isSlot(n) && !isDigitPictureRecord(n); }
 
 El elementOf(int n) { return SkinElements[n - 1]; }
-
-QString nameOf(int n) {
-    const std::string_view name = elementName(elementOf(n));
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-}
 
 QString sizeText(int width, int height) { return QStringLiteral("%1 x %2").arg(width).arg(height); }
 QString sizeText(QSize size) { return sizeText(size.width(), size.height()); }
@@ -93,16 +84,16 @@ class ElementCheck {
     const ImageElement& element(int n) const { return m_lcd[elementOf(n)]; }
 
     void warn(int n, const QString& text) {
-        m_findings.add(SkinFinding{Level::Warning, n, nameOf(n), m_files[n], text});
+        m_findings.add(SkinFinding{Level::Warning, n, skinRecordName(n), m_files[n], text});
     }
 
     void checkRecord(int n) {
         const ImageElement& e = element(n);
         const QtPicture* picture = realPicture(e);
         const bool sized = !e.rect.isEmpty();
-        if (isClickable(n)) {
+        if (isClickableRecord(n)) {
             checkClickable(n);
-        } else if (e.picture && !sized && !isDigit(n)) {
+        } else if (e.picture && !sized && !isDigitPictureRecord(n)) {
             warn(n, QStringLiteral("a picture but no size: it never shows"));
         }
         // A picture that failed to load has its error already.
@@ -111,13 +102,13 @@ class ElementCheck {
             warn(n, QStringLiteral("a size (%1) but no picture: nothing shows there")
                         .arg(sizeText(e.rect.width, e.rect.height)));
         }
-        if (isDigit(n) && noPicture) {
+        if (isDigitPictureRecord(n) && noPicture) {
             warn(n, QStringLiteral("no picture: the digit %1 shows blank").arg(n - kFirstDigit));
         }
-        if (picture && sized && !isDigit(n)) {
+        if (picture && sized && !isDigitPictureRecord(n)) {
             checkPictureSize(n, *picture);
         }
-        if (sized && !isDigit(n) &&
+        if (sized && !isDigitPictureRecord(n) &&
             !QRect(QPoint(0, 0), m_windowed.clientSize).contains(toQRect(e.rect))) {
             warn(n, QStringLiteral("the element at %1 reaches outside the face (%2)")
                         .arg(rectText(e.rect), sizeText(m_windowed.clientSize)));
@@ -250,6 +241,12 @@ class ElementCheck {
 };
 
 }  // namespace
+
+bool isClickableRecord(int record) {
+    return std::find(kClickable.begin(), kClickable.end(), record) != kClickable.end();
+}
+
+bool isDigitPictureRecord(int record) { return record >= kFirstDigit && record <= kLastDigit; }
 
 void checkElements(const LcdModel& lcd, const SkinOutcome& windowed, const RecordsRead& records,
                    SkinFindings& findings) {

@@ -26,6 +26,11 @@ struct RecordsRead {
     std::array<bool, kSkinRecordCount + 1> pictureFailed{};
 };
 
+// The mouse's areas over the drawn buttons: records 4, 6, 8, 9, 11, 13, 15 and 17.
+bool isClickableRecord(int record);
+// The number pictures 0..9, records 43..52, which the digit slots copy.
+bool isDigitPictureRecord(int record);
+
 // The 84 elements of a windowed load: face size, colour key and every record's element.
 void checkElements(const LcdModel& lcd, const SkinOutcome& windowed, const RecordsRead& records,
                    SkinFindings& findings);

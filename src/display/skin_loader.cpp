@@ -64,11 +64,6 @@ const QString kFullscreen = QStringLiteral("Fullscreen");
 const QString kVideoMode = QStringLiteral("VideoMode");
 const QString kStopsHere = QStringLiteral("the program stops loading the skin here");
 
-QString elementText(El element) {
-    const std::string_view name = elementName(element);
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-}
-
 QString keySubject(QStringView section, QStringView key) {
     return QStringLiteral("[%1] %2").arg(section, key);
 }
@@ -271,7 +266,7 @@ class SkinLoad {
 
     bool loadRecord(int n, El element) {
         const QString section = QStringLiteral("Image%1").arg(n);
-        const QString name = elementText(element);
+        const QString name = skinRecordName(n);
         if (!m_ini.hasSection(section)) {
             note(SkinFinding::Level::Warning, n, name, {},
                  QStringLiteral("no section [%1]: the element sits at the face's top-left corner "
@@ -328,7 +323,7 @@ void noteFallback(SkinFindings& findings, QStringView section, QStringView key, 
     if (section.startsWith(u"Image")) {
         record = section.sliced(5).toInt();
         if (record >= 1 && record <= kSkinRecordCount) {
-            subject = elementText(SkinElements[record - 1]) + u' ' + key.toString();
+            subject = skinRecordName(record) + u' ' + key.toString();
         }
     }
     findings.add(SkinFinding{
@@ -351,6 +346,11 @@ void placeGameMenu(LcdModel& lcd, bool fullscreen) {
 }
 
 }  // namespace
+
+QString skinRecordName(int record) {
+    const std::string_view name = elementName(SkinElements[static_cast<std::size_t>(record - 1)]);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 void moveSkinElements(LcdModel& lcd, QPoint by) {
     if (by.isNull()) {

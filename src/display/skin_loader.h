@@ -72,6 +72,8 @@ void moveSkinElements(LcdModel& lcd, QPoint by);
 // The 84 elements in the order of the skin's records "Image1" to "Image84".
 inline constexpr int kSkinRecordCount = 84;
 extern const std::array<El, kSkinRecordCount> SkinElements;
+// The element name of record 1..84 ("im_background" for record 1), as the skin's tools name it.
+QString skinRecordName(int record);
 
 inline const QString kConfigMissingMessage =
     QStringLiteral("Configuration file (Config.ini) not found. Please reinstall the game.");
