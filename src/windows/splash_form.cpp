@@ -1,5 +1,6 @@
 #include "windows/splash_form.h"
 
+#include "display/presentation.h"
 #include "sound/sound_drivers.h"
 #include "windows/links.h"
 #include "windows/splash_art.h"
@@ -233,8 +234,7 @@ void TSplashForm::showEvent(QShowEvent* event) {
     if (!m_centred && !m_autoStarted) {
         m_centred = true;
         const QRect area = m_host.monitor();
-        move(area.left() + (area.width() - width()) / 2,
-             area.top() + (area.height() - height()) / 2);
+        move(area.topLeft() + centredTopLeft(area.size(), size()));
     }
     QWidget::showEvent(event);
 }
