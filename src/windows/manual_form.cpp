@@ -65,15 +65,16 @@ void TManualForm::LoadManualPages(const ManualSettings& settings) {
     for (int n = 1; n <= kManualPageCount; ++n) {
         // Fixed now: a relative folder means the working directory the window was made in.
         m_pagePaths[n - 1] = QFileInfo(manualPagePath(settings, n)).absoluteFilePath();
-        m_pageDecoded[n - 1] = false;
+        m_images.im_page[n - 1].picture = QImage();
         m_images.im_page[n - 1].rect = client;
     }
 }
 
 void TManualForm::ensurePage(int n) const {
-    if (!m_pageDecoded[n - 1]) {
-        m_pageDecoded[n - 1] = true;
-        m_images.im_page[n - 1].picture = loadManualPage(m_pagePaths[n - 1]).picture;
+    // A page once loaded is never null: its picture, or the placeholder.
+    QImage& picture = m_images.im_page[n - 1].picture;
+    if (picture.isNull()) {
+        picture = loadManualPage(m_pagePaths[n - 1]).picture;
     }
 }
 

@@ -80,7 +80,6 @@ class TManualForm final : public QWidget {
 
     mutable ManualImages m_images;
     std::array<QString, kManualPageCount> m_pagePaths;
-    mutable std::array<bool, kManualPageCount> m_pageDecoded{};
     // The page shown, 1..8; kept while the window is hidden.
     int ManualPage = 1;
     bool m_placedOnce = false;
