@@ -3,8 +3,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-#include "display/picture_variants.h"
-
 namespace mr {
 
 namespace {
@@ -48,9 +46,9 @@ PictureLoad loadPicture(const QString& path) {
     if (image.isNull()) {
         return {nullptr, error};
     }
-    return {std::make_shared<const QtPicture>(
-                image, decoder->kind, VariantFiles{path, decoder->format, variantScales(path)}),
-            {}};
+    VariantFiles variants{path, decoder->format, {}};
+    variants.looked = false;
+    return {std::make_shared<const QtPicture>(image, decoder->kind, std::move(variants)), {}};
 }
 
 QImage decodePictureFile(const QString& path, const QByteArray& format, QString* error) {

@@ -14,8 +14,8 @@ struct PictureLoad {
     QString error;          // why it failed, for the user
 };
 
-// The picture and, when it has any, the variants beside it (decoded only when a scale needs
-// them).
+// The picture and, when it has any, the variants beside it (looked for and decoded only when a
+// scale needs them).
 PictureLoad loadPicture(const QString& path);
 
 // Decodes one file with the given decoder, within the size limits below; a null image and the

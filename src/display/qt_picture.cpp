@@ -56,8 +56,17 @@ const QImage& QtPicture::imageFor(bool transparent) const {
     return m_keyed;
 }
 
+const std::vector<int>& QtPicture::variantScales() const {
+    if (!m_files.looked) {
+        m_files.looked = true;
+        m_files.scales = mr::variantScales(m_files.path);
+    }
+    return m_files.scales;
+}
+
 void QtPicture::prepare(double scale) const {
-    const int wanted = chooseVariant(m_files.scales, scale);
+    // At scale 1 or below the picture itself serves, whatever lies beside it.
+    const int wanted = scale <= 1.0 ? 1 : chooseVariant(variantScales(), scale);
     if (wanted == m_heldScale) {
         return;
     }

@@ -23,6 +23,9 @@ struct VariantFiles {
     QString path;
     QByteArray format;
     std::vector<int> scales;
+    // False until the files beside the picture have been looked for, which waits for the first
+    // scale above 1: a run at the normal scale never asks.
+    bool looked = true;
 };
 
 class QtPicture final : public Picture {
@@ -47,7 +50,7 @@ class QtPicture final : public Picture {
     // Makes the variant the scale needs ready and lets go of any other.
     void prepare(double scale) const;
     // The variant scales on offer beside the picture, and the one now held (1: none).
-    const std::vector<int>& variantScales() const { return m_files.scales; }
+    const std::vector<int>& variantScales() const;
     int heldVariant() const { return m_heldScale; }
 
   private:
