@@ -6,7 +6,7 @@ namespace mr {
 
 namespace {
 
-struct ItemSpec {
+struct ItemRow {
     const char* name;
     const char* caption;  // nullptr for a separator
     QKeySequence shortcut;
@@ -18,7 +18,7 @@ struct ItemSpec {
 
 ContextMenu::ContextMenu(QWidget* parent, MenuCommands commands) : m_menu(new QMenu(parent)) {
     m_menu->setObjectName(QStringLiteral("pm_0_menu"));
-    const ItemSpec specs[13] = {
+    const ItemRow rows[13] = {
         {"pm_1_about", "About...", QKeySequence(Qt::Key_F1), false, &MenuCommands::pm_1_aboutClick},
         {"pm_2_readme", "View 'Readme.txt'", QKeySequence(Qt::Key_F2), false,
          &MenuCommands::pm_2_readmeClick},
@@ -42,28 +42,28 @@ ContextMenu::ContextMenu(QWidget* parent, MenuCommands commands) : m_menu(new QM
         {"pm_14_exit", "Exit", QKeySequence(Qt::Key_Escape), false, &MenuCommands::pm_14_exitClick},
     };
     for (int i = 0; i < 13; ++i) {
-        const ItemSpec& spec = specs[i];
+        const ItemRow& row = rows[i];
         QAction* action = nullptr;
-        if (!spec.caption) {
+        if (!row.caption) {
             action = m_menu->addSeparator();
         } else {
-            action = m_menu->addAction(QString::fromUtf8(spec.caption));
-            action->setCheckable(spec.checkable);
-            if (!spec.shortcut.isEmpty()) {
+            action = m_menu->addAction(QString::fromUtf8(row.caption));
+            action->setCheckable(row.checkable);
+            if (!row.shortcut.isEmpty()) {
                 // Shown in the menu; the keys themselves are handled by runShortcut so that they
                 // work without opening the menu and only without modifiers.
-                action->setShortcut(spec.shortcut);
+                action->setShortcut(row.shortcut);
                 action->setShortcutContext(Qt::WidgetShortcut);
                 action->setShortcutVisibleInContextMenu(true);
             }
-            std::function<void()> command = commands.*(spec.command);
+            std::function<void()> command = commands.*(row.command);
             QObject::connect(action, &QAction::triggered, m_menu, [command] {
                 if (command) {
                     command();
                 }
             });
         }
-        action->setObjectName(QString::fromUtf8(spec.name));
+        action->setObjectName(QString::fromUtf8(row.name));
         m_items[i] = action;
     }
     m_menu->setDefaultAction(m_items[0]);

@@ -31,10 +31,10 @@ std::vector<std::int16_t> decodeWave(const std::string& path, int rate, bool& re
     if (file == nullptr) {
         return {};
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wave;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(file, 1, &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV_RW(file, 1, &wave, &buffer, &length) == nullptr) {
         return {};
     }
     readable = true;
@@ -42,7 +42,7 @@ std::vector<std::int16_t> decodeWave(const std::string& path, int rate, bool& re
     SDL_FreeWAV(buffer);
 
     SDL_AudioCVT cvt;
-    const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+    const int needed = SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, AUDIO_S16SYS,
                                          kOutputChannels, rate);
     if (needed < 0) {
         return {};

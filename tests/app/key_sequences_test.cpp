@@ -21,11 +21,11 @@
 namespace mr {
 namespace {
 
-struct KeySpec {
+struct TestKey {
     Qt::Key key;
     const char* text;
 };
-const std::map<std::string, KeySpec> kKeys = {
+const std::map<std::string, TestKey> kKeys = {
     {"Left", {Qt::Key_Left, ""}},   {"Up", {Qt::Key_Up, ""}},     {"Right", {Qt::Key_Right, ""}},
     {"Down", {Qt::Key_Down, ""}},   {"Q", {Qt::Key_Q, "q"}},      {"P", {Qt::Key_P, "p"}},
     {"L", {Qt::Key_L, "l"}},        {"1", {Qt::Key_1, "1"}},      {"X", {Qt::Key_X, "x"}},
@@ -94,12 +94,12 @@ class KeySequences : public ::testing::TestWithParam<Sequence>, protected test::
     }
 
     void press(QWidget* w, QEvent::Type type, const std::string& name, bool repeat = false) {
-        const KeySpec spec = kKeys.at(name);
+        const TestKey k = kKeys.at(name);
         Qt::KeyboardModifiers mods;
         if (name == "ShiftQ" || (name == "Shift" && type == QEvent::KeyPress)) {
             mods = Qt::ShiftModifier;
         }
-        QKeyEvent event(type, spec.key, mods, QString::fromLatin1(spec.text), repeat);
+        QKeyEvent event(type, k.key, mods, QString::fromLatin1(k.text), repeat);
         QCoreApplication::sendEvent(w, &event);
     }
 

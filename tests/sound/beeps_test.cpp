@@ -30,14 +30,14 @@ TEST(Beeps, WaveFileDecodesAsSixteenBitMonoPcm) {
     const std::vector<std::int16_t> samples = beeps::renderTune({{1000, 50}});
     const std::vector<std::uint8_t> bytes = beeps::waveFile(samples);
 
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wave;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    ASSERT_NE(SDL_LoadWAV_RW(memory, 1, &spec, &buffer, &length), nullptr) << SDL_GetError();
-    EXPECT_EQ(spec.freq, 22050);
-    EXPECT_EQ(spec.channels, 1);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    ASSERT_NE(SDL_LoadWAV_RW(memory, 1, &wave, &buffer, &length), nullptr) << SDL_GetError();
+    EXPECT_EQ(wave.freq, 22050);
+    EXPECT_EQ(wave.channels, 1);
+    EXPECT_EQ(wave.format, AUDIO_S16LSB);
     ASSERT_EQ(length, samples.size() * 2);
     EXPECT_TRUE(std::equal(samples.begin(), samples.end(), reinterpret_cast<Sint16*>(buffer)));
     SDL_FreeWAV(buffer);
