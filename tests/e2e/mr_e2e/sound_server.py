@@ -8,7 +8,8 @@ import time
 from . import audio
 from .device import Device
 from .pulse import PulseServer, missing_tools
-from .scenarios import TICK_SOUNDS, _choose_game_a, expect, scenario
+from .game_scenarios import _choose_game_a
+from .scenarios import TICK_SOUNDS, expect, scenario
 from .session import Failure
 
 # Exit code of a scenario that cannot run on this machine (CTest reports it as skipped).
