@@ -1,24 +1,16 @@
-// The splash window: its layout, the driver choice and Play's grey twin, every way to start and
-// to end, the automatic start, and what Play stores.
+// The splash window: its layout, the driver choice and Play's grey twin, the automatic start,
+// what Play stores, its place and its links (its keys and its ends: splash_keys_test.cpp).
 
-#include "fakes.h"
+#include "splash_fixture.h"
 #include "windows/links.h"
-#include "windows/splash_form.h"
-#include "windows/splash_host.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QScreen>
 #include <QUrl>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,72 +32,6 @@ class UrlRecorder final : public QObject {
 };
 
 namespace {
-
-// Records what the window asks of the main window, with the number of settings written so far.
-class FakeHost final : public SplashHost {
-  public:
-    explicit FakeHost(const MemorySettings& settings) : m_settings(settings) {}
-    bool startSound(std::string_view entry) override {
-        log("sound " + std::string(entry));
-        return soundStarts;
-    }
-    void setSplashMenuChecked(bool checked) override { log(checked ? "menu on" : "menu off"); }
-    void startDevice() override { log("device"); }
-    void clearSplashPending() override { log("pending off"); }
-    void endApplication() override { log("end"); }
-    void closeMainWindow() override { log("close"); }
-    QRect monitor() const override { return monitorRect; }
-
-    bool soundStarts = true;
-    QRect monitorRect = QGuiApplication::primaryScreen()->geometry();
-    std::vector<std::string> calls;
-
-  private:
-    void log(std::string call) {
-        calls.push_back(std::move(call) + " @" + std::to_string(m_settings.writes.size()));
-    }
-    const MemorySettings& m_settings;
-};
-
-class SplashTest : public ::testing::Test {
-  protected:
-    // Creates the window from what the store holds, as the program does at start.
-    TSplashForm& create() {
-        form = std::make_unique<TSplashForm>(settings, host);
-        form->showAtStart();
-        return *form;
-    }
-
-    template <typename T = QWidget>
-    T* control(const char* name) {
-        form->ensureControls();  // as the first showing does
-        T* widget = form->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-
-    bool shown(const char* name) { return !control(name)->isHidden(); }
-
-    void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(target, &event);
-    }
-
-    void click(QWidget* target) {
-        const QPointF at(target->width() / 2.0, target->height() / 2.0);
-        const QPointF global = target->mapToGlobal(at);
-        QMouseEvent down(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(target, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
-        QApplication::sendEvent(target, &up);
-    }
-
-    MemorySettings settings;
-    FakeHost host{settings};
-    std::unique_ptr<TSplashForm> form;
-};
 
 struct Place {
     const char* name;
@@ -290,111 +216,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredValues,
                                            StoredStart{"UnchosenShown", -1, false, true, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Each way of pressing Play, from the driver list that has the focus.
-struct PlayWay {
-    const char* name;
-    int key;  // 0: a click on the button
-    Qt::KeyboardModifiers modifiers;
-    friend void PrintTo(const PlayWay& w, std::ostream* os) { *os << w.name; }
-};
-
-class PlayWays : public SplashTest, public ::testing::WithParamInterface<PlayWay> {};
-
-TEST_P(PlayWays, RunThePlayStep) {
-    settings.values["SoundMode"] = "0";
-    create();
-    if (GetParam().key == 0) {
-        click(control("btn_play"));
-    } else {
-        press(control("cb_sound"), GetParam().key, GetParam().modifiers);
-    }
-    const std::vector<std::string> expected = {"sound Microsoft DirectSound @0", "menu on @1",
-                                               "device @1"};
-    EXPECT_EQ(host.calls, expected);
-    EXPECT_EQ(settings.values.at("SplashScreen"), "1");
-    EXPECT_FALSE(form->isVisible());
-
-    // Hidden for good: a second Play does not start sound again.
-    form->btn_playClick();
-    EXPECT_EQ(host.calls.size(), expected.size());
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, PlayWays,
-                         ::testing::Values(PlayWay{"Click", 0, Qt::NoModifier},
-                                           PlayWay{"Return", Qt::Key_Return, Qt::NoModifier},
-                                           PlayWay{"KeypadEnter", Qt::Key_Enter,
-                                                   Qt::KeypadModifier},
-                                           PlayWay{"One", Qt::Key_1, Qt::NoModifier}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(SplashTest, KeypadOneIsNotTheOneKey) {
-    settings.values["SoundMode"] = "0";
-    create();
-    press(control("cb_sound"), Qt::Key_1, Qt::KeypadModifier);
-    EXPECT_TRUE(host.calls.empty());
-}
-
-// Keys as an X server delivers them, read by their key code like the main window's keys: the
-// physical digit-row 1 whatever it types, Enter of either block; not the keypad's 1.
-TEST_F(SplashTest, KeysAreReadByTheirCodeAsTheMainWindowReadsThem) {
-    struct Case {
-        const char* name;
-        int key;
-        Qt::KeyboardModifiers modifiers;
-        quint32 keycode;
-        quint32 keysym;
-        QString text;
-        const char* expected;  // the host's call, "" for none
-    };
-    const Case cases[] = {
-        {"1", Qt::Key_1, Qt::NoModifier, 10, '1', QStringLiteral("1"), "sound"},
-        {"Shift+1", Qt::Key_Exclam, Qt::ShiftModifier, 10, '!', QStringLiteral("!"), "sound"},
-        {"AZERTY digit-row 1", Qt::Key_Ampersand, Qt::NoModifier, 10, '&', QStringLiteral("&"),
-         "sound"},
-        {"Return", Qt::Key_Return, Qt::NoModifier, 36, 0xff0d, QStringLiteral("\r"), "sound"},
-        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 104, 0xff8d, QStringLiteral("\r"),
-         "sound"},
-        {"Escape", Qt::Key_Escape, Qt::NoModifier, 9, 0xff1b, QString(), "end"},
-        {"keypad 1", Qt::Key_1, Qt::KeypadModifier, 87, 0xffb1, QStringLiteral("1"), ""},
-        {"2", Qt::Key_2, Qt::NoModifier, 11, '2', QStringLiteral("2"), ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        settings.values["SoundMode"] = "2";
-        host.calls.clear();
-        create();
-        form->setKeySource(KeySource::Xkb);
-        QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.keycode, c.keysym, 0, c.text);
-        QApplication::sendEvent(control("cb_sound"), &event);
-        const std::string first = host.calls.empty() ? "" : host.calls.front();
-        EXPECT_EQ(first.substr(0, first.find(' ')), c.expected);
-    }
-}
-
-// The open drop-down list is a window of its own that takes the keys; the splash window still
-// sees them first.
-TEST_F(SplashTest, KeysActWhileTheDriverListIsOpen) {
-    struct Case {
-        int key;
-        const char* expected;
-    };
-    const Case cases[] = {{Qt::Key_Return, "sound"}, {Qt::Key_1, "sound"}, {Qt::Key_Escape, "end"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        settings.values["SoundMode"] = "1";
-        host.calls.clear();
-        create();
-        auto* list = control<QComboBox>("cb_sound");
-        list->showPopup();
-        ASSERT_TRUE(list->view()->isVisible());
-        ASSERT_NE(list->view()->window(), form.get());
-        press(list->view(), c.key);
-        ASSERT_FALSE(host.calls.empty());
-        EXPECT_EQ(host.calls.front().substr(0, host.calls.front().find(' ')), c.expected);
-        list->hidePopup();
-    }
-}
-
 TEST_F(SplashTest, UntickedOptionIsStoredAndClearsTheMenuMark) {
     settings.values["SoundMode"] = "1";
     create();
@@ -429,41 +250,6 @@ TEST_F(SplashTest, SoundFailureInTheAutomaticStartShowsNothing) {
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(SplashTest, EscapeEndsTheProgramAndStoresNothing) {
-    settings.values["SoundMode"] = "2";
-    create();
-    press(control("cb_sound"), Qt::Key_Escape);
-    const std::vector<std::string> expected = {"end @0"};
-    EXPECT_EQ(host.calls, expected);
-    EXPECT_TRUE(settings.writes.empty());
-}
-
-// Before Play the splash window is all a task bar or window manager sees of the program: their
-// close (through the platform window, as WM_DELETE_WINDOW or a compositor's close arrives) is the
-// main window's close. The window stores nothing itself; after Play it asks for nothing more.
-TEST_F(SplashTest, AWindowSystemCloseBeforePlayClosesTheMainWindow) {
-    settings.values["SoundMode"] = "2";
-    create();
-    ASSERT_NE(form->windowHandle(), nullptr);
-    EXPECT_TRUE(form->windowHandle()->close());
-    EXPECT_EQ(host.calls, std::vector<std::string>{"close @0"});
-    EXPECT_TRUE(settings.writes.empty());
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(form->playStepDone());
-}
-
-TEST_F(SplashTest, ACloseAfterPlayAsksNothing) {
-    settings.values["SoundMode"] = "2";
-    create();
-    click(control("btn_play"));
-    ASSERT_TRUE(form->playStepDone());
-    const std::vector<std::string> played = host.calls;
-    form->close();
-    EXPECT_EQ(host.calls, played);
-}
-
-// Centred by (monitor - window) div 2 from the corner of the monitor the host names, wherever
-// that monitor lies on the desktop.
 TEST_F(SplashTest, CentredOnTheMonitorTheMainWindowStartsOn) {
     const struct {
         QRect monitor;
