@@ -190,8 +190,8 @@ QString recordList(const std::vector<int>& records) {
 
 // Every record's rectangle over the dimmed face at the given scale, numbered; records sharing a
 // rectangle share one tag; a record with no size is a cross at its corner.
-QImage outlineFrame(const SheetDevice& rest, int scale) {
-    QImage face = rest.frame();
+QImage outlineFrame(const SheetDevice& sheet, int scale) {
+    QImage face = sheet.frame();
     {
         QPainter dim(&face);
         dim.fillRect(face.rect(), QColor(0, 0, 0, 165));
@@ -199,7 +199,7 @@ QImage outlineFrame(const SheetDevice& rest, int scale) {
     QImage image = face.scaled(face.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     std::vector<std::pair<Rect, std::vector<int>>> boxes;
     for (int n = 1; n <= kSkinRecordCount; ++n) {
-        const Rect& r = rest.lcd()[SkinElements[n - 1]].rect;
+        const Rect& r = sheet.lcd()[SkinElements[n - 1]].rect;
         auto same = std::find_if(boxes.begin(), boxes.end(), [&](const auto& b) {
             return b.first == r || (b.first.isEmpty() && r.isEmpty() && b.first.left == r.left &&
                                     b.first.top == r.top);
@@ -332,11 +332,13 @@ QImage fitted(const QImage& image, double scale) {
 }  // namespace
 
 ContactSheet drawContactSheet(const SkinFolders& folders, const QString& caption) {
-    SheetDevice rest(folders, false);
     SheetDevice windowed(folders, false);
-    std::vector<Panel> frames = deviceFrames(windowed);
     const QSize face = windowed.outcome().clientSize;
     const double scale = std::min(1.0, double(kLargestPanelWidth) / face.width());
+    // The outlines over the face as loaded, before the device lights anything.
+    const int outlineScale = scale >= 1.0 ? 2 : 1;
+    const QImage outlines = fitted(outlineFrame(windowed, outlineScale), scale);
+    std::vector<Panel> frames = deviceFrames(windowed);
     for (Panel& p : frames) {
         p.image = fitted(p.image, scale);
         p.scale = std::min(1.0, scale);
@@ -360,8 +362,6 @@ ContactSheet drawContactSheet(const SkinFolders& folders, const QString& caption
                         .arg(qRound(100.0 * screenScale)),
                     screenScale}});
     layout.addRow({frames[2], frames[3], frames[4], frames[5]});
-    const int outlineScale = scale >= 1.0 ? 2 : 1;
-    const QImage outlines = fitted(outlineFrame(rest, outlineScale), scale);
     layout.addRow({{outlines,
                     QStringLiteral("Every record's rectangle, numbered (x marks a record with no "
                                    "size), at %1x")
