@@ -2,13 +2,6 @@
 
 namespace mr::sound {
 
-namespace {
-
-// A beep that waited this long for a device (a slow server, a retry) is dropped, not played late.
-constexpr auto kStaleBeep = std::chrono::milliseconds(250);
-
-}  // namespace
-
 AudioDevice::AudioDevice(std::shared_ptr<AudioBackend> backend, std::shared_ptr<VoiceMixer> mixer,
                          LifetimeTimes times, ThreadStarter startThread)
     : m_shared(std::make_shared<Shared>(std::move(backend), std::move(mixer), times)),
@@ -86,7 +79,9 @@ void AudioDevice::run(const std::shared_ptr<Shared>& shared) {
         const DeviceLifetime::Action action = s.lifetime.next(now, sounding, lost);
         if (action == DeviceLifetime::Action::Open) {
             lock.unlock();
-            mixer.dropWaitingSince(DeviceLifetime::Clock::now() - kStaleBeep);
+            // A beep that waited too long for a device (a slow server, a retry) is dropped, not
+            // played late; the device still opens, for the next one.
+            mixer.dropWaitingSince(DeviceLifetime::Clock::now() - s.times.staleBeep);
             const bool ok = backend.open(mixer);
             if (!ok) {
                 mixer.stopAll();  // nothing can play them now

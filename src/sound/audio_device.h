@@ -55,9 +55,10 @@ class AudioDevice {
     // Everything the thread touches, shared with it.
     struct Shared {
         Shared(std::shared_ptr<AudioBackend> b, std::shared_ptr<VoiceMixer> m, LifetimeTimes t)
-            : backend(std::move(b)), mixer(std::move(m)), lifetime(t) {}
+            : backend(std::move(b)), mixer(std::move(m)), times(t), lifetime(t) {}
         std::shared_ptr<AudioBackend> backend;
         std::shared_ptr<VoiceMixer> mixer;
+        const LifetimeTimes times;
         std::mutex mutex;
         std::condition_variable wake;
         std::condition_variable finished;

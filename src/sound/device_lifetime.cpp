@@ -28,8 +28,11 @@ DeviceLifetime::Action DeviceLifetime::next(Clock::time_point now, bool sounding
     if (!m_wanted) {
         return Action::None;
     }
-    // Nothing played for a quiet spell: stop asking for a device until the next playback.
-    if (now - m_lastSound >= m_times.quietClose) {
+    // Nothing played for a quiet spell since the last attempt: stop asking for a device until
+    // the next playback. A playback no attempt has answered yet still gets one, however late
+    // this comes (a busy machine, a thread started late): its own beep may be too old to play
+    // by then, but the next one finds the device open.
+    if (answered() && now - m_lastSound >= m_times.quietClose) {
         m_wanted = false;
         return Action::None;
     }
@@ -61,11 +64,13 @@ std::optional<DeviceLifetime::Clock::time_point> DeviceLifetime::wakeAt() const 
     if (!m_wanted) {
         return std::nullopt;
     }
-    const Clock::time_point giveUp = m_lastSound + m_times.quietClose;
     if (!m_lastAttempt) {
         return m_lastSound;
     }
-    return std::min(*m_lastAttempt + m_times.retry, giveUp);
+    const Clock::time_point retryAt = *m_lastAttempt + m_times.retry;
+    return answered() ? std::min(retryAt, m_lastSound + m_times.quietClose) : retryAt;
 }
+
+bool DeviceLifetime::answered() const { return m_lastAttempt && *m_lastAttempt >= m_lastSound; }
 
 }  // namespace mr::sound

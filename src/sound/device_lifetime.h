@@ -2,7 +2,8 @@
 // When the audio device should be open. It opens for the first playback, stays open while
 // sounds come, closes after a quiet spell so an idle program is never woken by it, and after a
 // failed open or a lost device (a sound server that stopped) tries again at most every retry
-// interval, for as long as playbacks keep asking for it. Times are given by the caller, so the
+// interval, for as long as playbacks keep asking for it. Every playback gets at least one
+// attempt, however late the device's thread comes to it. Times are given by the caller, so the
 // rules run the same on a test's clock.
 
 #include <chrono>
@@ -15,6 +16,7 @@ struct LifetimeTimes {
     ms quietClose{3000};  // open and silent this long: close
     ms retry{2000};       // between two attempts to open
     ms lossCheck{500};    // how often an open device is asked whether it is still there
+    ms staleBeep{250};    // a beep that waited this long for a device is dropped, not played late
 };
 
 class DeviceLifetime {
@@ -39,6 +41,9 @@ class DeviceLifetime {
     bool wanted() const { return m_wanted; }
 
   private:
+    // An attempt to open was made after the last playback (or the device was lost after it).
+    bool answered() const;
+
     LifetimeTimes m_times;
     bool m_open = false;
     bool m_wanted = false;

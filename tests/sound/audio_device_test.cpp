@@ -1,7 +1,7 @@
 // The audio device's thread with a fake output: it opens for the first playback only, never
 // makes the caller wait for an open, closes after a quiet spell, and after a loss opens again
 // for the next playbacks. Short times stand in for the program's seconds; every wait is on an
-// event of the thread, never on the clock.
+// event of the thread, never on the clock, and no check counts on how soon the thread runs.
 
 #include "sound/audio_device.h"
 #include "sound_test_support.h"
@@ -91,7 +91,9 @@ class DeviceThread : public ::testing::Test {
     FakeBackend& backend = *output;
     std::shared_ptr<sound::VoiceMixer> shared = std::make_shared<sound::VoiceMixer>(64);
     sound::VoiceMixer& mixer = *shared;
-    AudioDevice device{output, shared, sound::LifetimeTimes{60ms, 40ms, 10ms}};
+    // Quiet close 60 ms, retry 40 ms, loss check 10 ms; no beep goes stale, as the thread may
+    // come to it late on a busy machine and these tests count the beeps that wait.
+    AudioDevice device{output, shared, sound::LifetimeTimes{60ms, 40ms, 10ms, 1h}};
     DeviceEvents events;
     void SetUp() override { device.setObserver(events.observer()); }
 };

@@ -126,5 +126,60 @@ TEST_F(Lifetime, RetriesStopWhenNothingPlaysAnyMore) {
     EXPECT_EQ(life.next(at(60000ms), false, false), Action::Open);
 }
 
+TEST_F(Lifetime, APlaybackTheThreadComesToLateStillGetsOneAttempt) {
+    // The device's thread may come to a playback long after it was made (a busy machine, a
+    // thread started late). Its beep is too old to play by then, but the device opens for it,
+    // so the next beep is on time; when that attempt fails, nothing more is tried.
+    struct History {
+        const char* name;
+        void (*before)(DeviceLifetime&, DeviceLifetime::Clock::time_point t0);
+        std::chrono::milliseconds playedAt;
+    };
+    const History histories[] = {
+        {"the first playback", [](DeviceLifetime&, DeviceLifetime::Clock::time_point) {}, 0ms},
+        {"after a quiet close",
+         [](DeviceLifetime& l, DeviceLifetime::Clock::time_point t) {
+             l.played(t);
+             l.next(t, true, false);
+             l.opened(true, t);
+             l.next(t + 3000ms, false, false);
+             l.closed();
+         },
+         10000ms},
+        {"after a failed open",
+         [](DeviceLifetime& l, DeviceLifetime::Clock::time_point t) {
+             l.played(t);
+             l.next(t, true, false);
+             l.opened(false, t);
+         },
+         500ms},
+        {"after a lost device",
+         [](DeviceLifetime& l, DeviceLifetime::Clock::time_point t) {
+             l.played(t);
+             l.next(t, true, false);
+             l.opened(true, t);
+             l.next(t + 500ms, true, true);
+             l.closed();
+         },
+         600ms},
+    };
+    // 3000 ms is the quiet spell; the retry interval (2000 ms) has passed in each.
+    for (const auto late : {3000ms, 3001ms, 60000ms}) {
+        for (const History& h : histories) {
+            SCOPED_TRACE(::testing::Message() << h.name << ", " << late.count() << " ms late");
+            DeviceLifetime l{sound::LifetimeTimes{}};
+            h.before(l, t0);
+            const auto played = at(h.playedAt);
+            l.played(played);
+            EXPECT_LE(l.wakeAt(), played + late) << "the thread is not told to wait past it";
+            ASSERT_EQ(l.next(played + late, false, false), Action::Open);
+            l.opened(false, played + late);
+            EXPECT_EQ(l.next(played + late, false, false), Action::None);
+            EXPECT_FALSE(l.wanted()) << "one attempt answers it";
+            EXPECT_EQ(l.wakeAt(), std::nullopt);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mr::test
