@@ -378,7 +378,11 @@ SkinOutcome Gfx_Load_Skin(LcdModel& lcd, const SkinRequest& request) {
         QString error;
         IniFile ini = IniFile::fromFile(request.configPath, &error);
         if (!error.isEmpty()) {
+            // Every key would read as its default: an empty face that says nothing is worse
+            // than the missing file's message and end.
             out.configRead = false;
+            out.configFound = false;
+            out.messages << configUnreadableMessage(error);
             if (findings) {
                 findings->add(SkinFinding{SkinFinding::Level::Error,
                                           0,
@@ -386,6 +390,8 @@ SkinOutcome Gfx_Load_Skin(LcdModel& lcd, const SkinRequest& request) {
                                           {},
                                           QStringLiteral("cannot be read: %1").arg(error)});
             }
+            placeGameMenu(lcd, request.fullscreen);
+            return out;
         }
         out.config = ini;
         if (findings) {

@@ -42,8 +42,8 @@ struct SkinRequest {
 };
 
 struct SkinOutcome {
-    bool configFound = true;  // false: show the message and end the program
-    bool configRead = true;   // false: it is there but could not be read (every key defaults)
+    bool configFound = true;  // false: missing or unreadable; show the message and end
+    bool configRead = true;   // false: it is there but could not be read
     QSize clientSize;         // the window's client size to apply
     QColor windowColor = Qt::black;
     bool colorKeyOn = false;
@@ -77,5 +77,11 @@ QString skinRecordName(int record);
 
 inline const QString kConfigMissingMessage =
     QStringLiteral("Configuration file (Config.ini) not found. Please reinstall the game.");
+inline QString configUnreadableMessage(const QString& reason) {
+    return QStringLiteral(
+               "Configuration file (Config.ini) cannot be read (%1). Please reinstall "
+               "the game.")
+        .arg(reason);
+}
 
 }  // namespace mr

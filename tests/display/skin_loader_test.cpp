@@ -2,6 +2,7 @@
 // values it reads, the windowed and full-screen presentations, and skins that are broken.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRandomGenerator>
 
 #include "display/game_menu_picture.h"
@@ -63,6 +64,20 @@ TEST_F(SkinLoaderTest, NoConfigFileEndsTheProgramButPlacesTheMenu) {
     // A folder of that name is not a configuration file.
     skin.writeBytes("Config.ini/inner", "x");
     EXPECT_FALSE(load(false).configFound);
+}
+
+TEST_F(SkinLoaderTest, AConfigFileThatCannotBeReadEndsTheProgramWithItsReason) {
+    // Run as root, no file is kept from reading by its mode: a file whose reading fails stands
+    // for one the user may not read.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), skin.configPath()));
+    for (const bool fullscreen : {true, false}) {
+        const SkinOutcome out = load(fullscreen);
+        EXPECT_FALSE(out.configFound);
+        EXPECT_FALSE(out.configRead);
+        EXPECT_EQ(out.messages, QStringList{"Configuration file (Config.ini) cannot be read "
+                                            "(Input/output error). Please reinstall the game."});
+        EXPECT_EQ(lcd.visible(El::btn_game_menu_top), fullscreen);
+    }
 }
 
 TEST_F(SkinLoaderTest, EmptyConfigWindowed) {

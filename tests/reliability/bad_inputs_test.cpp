@@ -188,6 +188,11 @@ TEST_P(BadInput, GivesItsExpectedOutcome) {
                 folder.write(config, text);
             } else if (value.startsWith(u"text:")) {
                 folder.write(config, value.mid(5).toUtf8());
+            } else if (value == u"unreadable") {
+                openToEveryone(folder.path());
+                openToEveryone(QFileInfo(folder.settingsFolder()).path());
+                QFile::setPermissions(folder.file(config), {});
+                asOrdinaryUser = true;
             } else {
                 FAIL() << "unknown config recipe " << value.toStdString();
             }
