@@ -110,7 +110,22 @@ TKeysForm::TKeysForm(KeyConfig& keys, QWidget* mainWindow)
     palette.setColor(QPalette::Window, kBackground);
     setPalette(palette);
     setFont(formFont());
+}
 
+void TKeysForm::setVisible(bool visible) {
+    if (visible) {
+        buildContents();
+    }
+    QWidget::setVisible(visible);
+}
+
+void TKeysForm::buildContents() {
+    // Made at the first showing: the lists and their fonts are the most costly part of start-up
+    // that clock mode never uses. The lists read the bindings then, which only Accept changes.
+    if (m_built) {
+        return;
+    }
+    m_built = true;
     const auto heading = [this](const char* name, const char* caption, QRect rect,
                                 Qt::Alignment align) {
         auto* label = new QLabel(QString::fromLatin1(caption), this);
@@ -213,6 +228,7 @@ void TKeysForm::openDialog() {
 }
 
 bool TKeysForm::CheckKeys() {
+    buildContents();
     bool clash = false;
     for (QLabel* label : m_labels) {
         setLabelColor(label, kClear);
@@ -230,9 +246,13 @@ bool TKeysForm::CheckKeys() {
     return clash;
 }
 
-void TKeysForm::cbChange() { m_accept->setEnabled(!CheckKeys()); }
+void TKeysForm::cbChange() {
+    buildContents();
+    m_accept->setEnabled(!CheckKeys());
+}
 
 void TKeysForm::btn_acceptClick() {
+    buildContents();
     for (int n = 1; n <= 7; ++n) {
         KeyBinding& entry = m_keys.binding(n);
         entry.KeyIndex = list(n)->currentIndex() + 1;
@@ -244,9 +264,13 @@ void TKeysForm::btn_acceptClick() {
     hide();
 }
 
-void TKeysForm::FormActivate() { m_lists[0]->setFocus(Qt::ActiveWindowFocusReason); }
+void TKeysForm::FormActivate() {
+    buildContents();
+    m_lists[0]->setFocus(Qt::ActiveWindowFocusReason);
+}
 
 void TKeysForm::FormKeyDown(std::uint16_t key) {
+    buildContents();
     if (key == kEnterKey) {
         if (m_accept->isEnabled()) {
             btn_acceptClick();

@@ -21,8 +21,9 @@ class FrameCentring;
 class TKeysForm final : public QWidget {
     Q_OBJECT
   public:
-    // The lists show keys' bindings as they are now, so create the dialog after the start-up step
-    // has loaded them. Not a child of mainWindow: disabling the main window would disable it too.
+    // The lists show keys' bindings as they are when the controls are made (first showing or
+    // first use), after the start-up step has loaded them. Not a child of mainWindow: disabling
+    // the main window would disable it too.
     TKeysForm(KeyConfig& keys, QWidget* mainWindow);
 
     // What the "Key settings" command does: centre on the screen, show, disable the main window.
@@ -40,11 +41,28 @@ class TKeysForm final : public QWidget {
     // Acts on Enter (13) and Escape (27) only.
     void FormKeyDown(std::uint16_t key);
 
-    QLabel* label(int number) const { return m_labels[static_cast<std::size_t>(number - 1)]; }
-    QComboBox* list(int number) const { return m_lists[static_cast<std::size_t>(number - 1)]; }
-    QLabel* la_main() const { return m_laMain; }
-    QLabel* la_controls() const { return m_laControls; }
-    QPushButton* btn_accept() const { return m_accept; }
+    // The controls, made on first use.
+    QLabel* label(int number) {
+        buildContents();
+        return m_labels[static_cast<std::size_t>(number - 1)];
+    }
+    QComboBox* list(int number) {
+        buildContents();
+        return m_lists[static_cast<std::size_t>(number - 1)];
+    }
+    QLabel* la_main() {
+        buildContents();
+        return m_laMain;
+    }
+    QLabel* la_controls() {
+        buildContents();
+        return m_laControls;
+    }
+    QPushButton* btn_accept() {
+        buildContents();
+        return m_accept;
+    }
+    void setVisible(bool visible) override;
 
   protected:
     bool event(QEvent* event) override;
@@ -54,6 +72,7 @@ class TKeysForm final : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    void buildContents();
     void FormCreate();
     void setMainWindowEnabled(bool enabled);
     void setLabelColor(QLabel* label, const QColor& color);
@@ -68,6 +87,7 @@ class TKeysForm final : public QWidget {
     std::array<QLabel*, 7> m_labels{};
     std::array<QComboBox*, 7> m_lists{};
     QPushButton* m_accept = nullptr;
+    bool m_built = false;
 };
 
 }  // namespace mr

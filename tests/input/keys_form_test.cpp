@@ -177,6 +177,19 @@ TEST_F(KeysFormTest, WindowLayout) {
                                             f.list(7), f.btn_accept()}));
 }
 
+// Most runs never open the dialog: its lists are made at its first showing, once.
+TEST_F(KeysFormTest, ControlsAreMadeWhenTheDialogIsFirstShown) {
+    makeForm({{"Key1", "6"}});
+    EXPECT_EQ(form->findChild<QComboBox*>(), nullptr);
+    form->show();
+    ASSERT_NE(form->findChild<QComboBox*>(QStringLiteral("cb_1")), nullptr);
+    EXPECT_EQ(shown(), (std::vector<QString>{"5", "2", "3", "Q", "P", "A", "L"}));
+    const auto controls = form->findChildren<QWidget*>().size();
+    form->hide();
+    form->show();
+    EXPECT_EQ(form->findChildren<QWidget*>().size(), controls) << "made twice";
+}
+
 TEST_F(KeysFormTest, OpensWithTheLoadedBindings) {
     TKeysForm& f = makeForm();
     EXPECT_EQ(shown(), (std::vector<QString>{"1", "2", "3", "Q", "P", "A", "L"}));
