@@ -248,6 +248,26 @@ void BM_ZoomTickRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ZoomTickRepaint)->ArgsProduct({{1, 2, 4}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
+// Start-up's part of the skin: reading Config.ini and decoding the default skin's pictures,
+// windowed at zoom 1, as the program does before its first frame (which lights every figure).
+void BM_LoadDefaultSkin(benchmark::State& state) {
+    SkinPlaces places;
+    places.programFolder = QStringLiteral(MR_DIST_DIR);
+    places.workingFolder = places.programFolder;
+    const SkinRequest request{places.programFolder + QStringLiteral("/Config.ini"), false,
+                              QSize(1920, 1080), SkinFolders(places)};
+    for (auto _ : state) {
+        LcdModel lcd;
+        const SkinOutcome out = Gfx_Load_Skin(lcd, request);
+        if (!out.configFound || out.abandoned) {
+            state.SkipWithError("the default skin is not in the program folder (build dist)");
+            return;
+        }
+        benchmark::DoNotOptimize(lcd);
+    }
+}
+BENCHMARK(BM_LoadDefaultSkin)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace mr
 
