@@ -40,7 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((input.flags & 0x60) == 0x60 && !result.configUnreadable) {
         const mr::ContactSheet sheet =
             mr::drawContactSheet(mr::SkinFolders::forSkinFolder(folder), "fuzz");
-        check(!sheet.image.isNull() && sheet.frames.size() == 8, "the sheet has its eight frames");
+        // Six device frames, full screen, the outlines and their legend.
+        check(!sheet.image.isNull() && sheet.frames.size() == 9, "the sheet has its nine frames");
+        for (const mr::ContactSheet::Frame& frame : sheet.frames) {
+            check(sheet.image.rect().contains(frame.rect), "a frame lies on the sheet");
+        }
     }
     return 0;
 }
