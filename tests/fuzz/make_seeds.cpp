@@ -33,9 +33,10 @@ QImage drawing(int width, int height) {
 }
 
 // The flags byte: bit 0 full screen, bits 1..3 the extension (see pictureExtension), bit 4 a
-// screen of no size.
-std::uint8_t flags(bool fullscreen, int extension, bool noScreen = false) {
-    return static_cast<std::uint8_t>((fullscreen ? 1 : 0) | (extension << 1) | (noScreen ? 16 : 0));
+// screen of no size, bits 5 and 6 both set: the checker target draws a contact sheet.
+std::uint8_t flags(bool fullscreen, int extension, bool noScreen = false, bool sheet = false) {
+    return static_cast<std::uint8_t>((fullscreen ? 1 : 0) | (extension << 1) |
+                                     (noScreen ? 0x10 : 0) | (sheet ? 0x60 : 0));
 }
 
 const char kSkinConfig[] =
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
         skin.add(mr::fuzz::joinInput({config, flags(true, kind.extension), bytes}));
         // Cut short: the decoder meets the end of the file.
         skin.add(mr::fuzz::joinInput({config, flags(true, kind.extension), bytes.first(20)}));
+        skin.add(mr::fuzz::joinInput({config, flags(false, kind.extension, false, true), bytes}));
     }
     skin.add(mr::fuzz::joinInput({QByteArray(kSkinConfig).replace("%1", "png"),
                                   flags(true, 0, true), encoded(drawing(300, 200), "png")}));
