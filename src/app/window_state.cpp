@@ -1,36 +1,20 @@
 #include "app/window_state.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QWindow>
 
 #include "app/monitors.h"
+#include "app/window_icon.h"
 
 namespace mr {
-
-QIcon programIcon(const QString& programFolder) {
-    QIcon icon;
-    const QDir folder(programFolder + QStringLiteral("/Graphics/Icon"));
-    for (const int size : {48, 128, 256}) {
-        const QString file = folder.filePath(QString::number(size) + QStringLiteral(".png"));
-        if (QFileInfo::exists(file)) {
-            icon.addFile(file, QSize(size, size));
-        }
-    }
-    if (icon.isNull()) {
-        icon = QIcon::fromTheme(QString::fromLatin1(kApplicationId));
-    }
-    return icon;
-}
 
 void setApplicationIdentity(const QString& programFolder) {
     const QString id = QString::fromLatin1(kApplicationId);
     QCoreApplication::setApplicationName(id);
     QGuiApplication::setDesktopFileName(id);
-    QApplication::setWindowIcon(programIcon(programFolder));
+    setWindowIconAfterFirstFrame(programFolder);
 }
 
 bool WindowState::compositorPlaces() {

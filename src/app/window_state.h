@@ -4,7 +4,6 @@
 // the compositor's own state on the monitor the window is on, and, where a window cannot place
 // itself (native Wayland), centring left to the compositor and drags handed to it.
 
-#include <QIcon>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -14,10 +13,8 @@ namespace mr {
 // The desktop entry's name and StartupWMClass; the X11 WM_CLASS class and the Wayland app id.
 inline constexpr char kApplicationId[] = "org.example.moonrambler";
 
-// Our icon at the sizes the build draws into the program folder, else the installed theme's.
-QIcon programIcon(const QString& programFolder);
-
-// Application name, desktop file name and window icon; call before any window is created.
+// Application name, desktop file name, and the window icon from the first frame on; call before
+// any window is created.
 void setApplicationIdentity(const QString& programFolder);
 
 class WindowState {

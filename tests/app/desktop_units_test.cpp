@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QImage>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
 
@@ -152,22 +149,6 @@ TEST(WindowState, StartsFullScreenWhenFirstPresentedSo) {
 }
 
 TEST(WindowState, OffscreenPlacesWindowsItself) { EXPECT_FALSE(WindowState::compositorPlaces()); }
-
-TEST(ProgramIcon, TheProgramFoldersPicturesAtTheirSizes) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QDir(folder.path()).mkpath(QStringLiteral("Graphics/Icon"));
-    for (const int size : {48, 256}) {
-        QImage image(size, size, QImage::Format_ARGB32);
-        image.fill(Qt::darkBlue);
-        ASSERT_TRUE(image.save(folder.filePath(QStringLiteral("Graphics/Icon/%1.png").arg(size))));
-    }
-    const QIcon icon = programIcon(folder.path());
-    ASSERT_FALSE(icon.isNull());
-    const QList<QSize> sizes = icon.availableSizes();
-    EXPECT_TRUE(sizes.contains(QSize(48, 48)));
-    EXPECT_TRUE(sizes.contains(QSize(256, 256)));
-}
 
 }  // namespace
 }  // namespace mr
