@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/platform_choice.h"
 #include "app/window_state.h"
+#include "sound/sdl_preload.h"
 #include "input/keys_form.h"
 #include "windows/about_form.h"
 #include "windows/manual_form.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     }
     mr::applyPlatformChoice();
     QApplication app(argc, argv);
+    // Beside the skin's decoding, after Qt's own libraries; the Play step is the first to need it.
+    mr::sdl::preload();
     mr::setApplicationIdentity(QCoreApplication::applicationDirPath());
     QApplication::setApplicationDisplayName(QString());
 

@@ -1,6 +1,6 @@
 #include "input/pad_reader.h"
 
-#include <SDL.h>
+#include "sound/sdl_runtime.h"
 
 #include <map>
 
@@ -12,7 +12,7 @@ struct PadReader::Pads {
 
     ~Pads() {
         for (auto& [id, controller] : open) {
-            SDL_GameControllerClose(controller);
+            sdl::api()->GameControllerClose(controller);
         }
     }
 };
@@ -26,9 +26,10 @@ PadReader::~PadReader() {
     m_pump.setEnabled(false);
     const bool running = m_state == State::Running;
     m_pads.reset();
-    // Reference counted: the sound layer's own audio subsystem stays as it is.
+    // Reference counted: the sound layer's own audio subsystem stays as it is. Running means
+    // SDL is loaded.
     if (running) {
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        sdl::api()->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 }
 
@@ -60,44 +61,47 @@ void PadReader::pace() {
 }
 
 void PadReader::pump() {
+    const sdl::Api* sdl = sdl::api();
     if (m_state == State::Idle) {
-        // Without this SDL installs its own SIGINT/SIGTERM handlers and the program no longer
-        // ends on them.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        if (sdl != nullptr) {
+            // Without this SDL installs its own SIGINT/SIGTERM handlers and the program no
+            // longer ends on them.
+            sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        }
+        if (sdl == nullptr || sdl->InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
             m_state = State::Failed;
             m_pump.setEnabled(false);
             return;
         }
         m_state = State::Running;
     }
-    SDL_PumpEvents();
+    sdl->PumpEvents();
     // Only the controllers' own events are taken: whatever else SDL queues (its audio devices)
     // stays for whoever reads it.
     SDL_Event events[32];
     int count = 0;
-    while ((count = SDL_PeepEvents(events, 32, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION,
-                                   SDL_FINGERDOWN - 1)) > 0) {
+    while ((count = sdl->PeepEvents(events, 32, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION,
+                                    SDL_FINGERDOWN - 1)) > 0) {
         for (int i = 0; i < count; ++i) {
             const SDL_Event& e = events[i];
             switch (e.type) {
                 case SDL_CONTROLLERDEVICEADDED: {
                     // A pad that cannot be opened is passed over.
-                    SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which);
+                    SDL_GameController* controller = sdl->GameControllerOpen(e.cdevice.which);
                     if (controller == nullptr) {
                         break;
                     }
                     const SDL_JoystickID id =
-                        SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+                        sdl->JoystickInstanceID(sdl->GameControllerGetJoystick(controller));
                     if (!m_pads->open.emplace(id, controller).second) {
-                        SDL_GameControllerClose(controller);  // announced twice
+                        sdl->GameControllerClose(controller);  // announced twice
                     }
                     break;
                 }
                 case SDL_CONTROLLERDEVICEREMOVED: {
                     const auto it = m_pads->open.find(e.cdevice.which);
                     if (it != m_pads->open.end()) {
-                        SDL_GameControllerClose(it->second);
+                        sdl->GameControllerClose(it->second);
                         m_pads->open.erase(it);
                     }
                     m_router.removePad(e.cdevice.which);
@@ -126,7 +130,7 @@ void PadReader::pump() {
         }
     }
     // The joysticks' raw events, from which SDL made the controllers' ones, would only pile up.
-    SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_CONTROLLERAXISMOTION - 1);
+    sdl->FlushEvents(SDL_JOYAXISMOTION, SDL_CONTROLLERAXISMOTION - 1);
     pace();
 }
 

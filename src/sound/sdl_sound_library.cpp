@@ -1,6 +1,6 @@
 #include "sound/sdl_sound_library.h"
 
-#include <SDL.h>
+#include "sound/sdl_runtime.h"
 
 #include <cstring>
 #include <functional>
@@ -15,9 +15,9 @@ namespace {
 
 constexpr int kOutputChannels = 2;
 
-bool driverCompiledIn(std::string_view name) {
-    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
-        if (name == SDL_GetAudioDriver(i)) {
+bool driverCompiledIn(const sdl::Api& sdl, std::string_view name) {
+    for (int i = 0; i < sdl.GetNumAudioDrivers(); ++i) {
+        if (name == sdl.GetAudioDriver(i)) {
             return true;
         }
     }
@@ -27,23 +27,27 @@ bool driverCompiledIn(std::string_view name) {
 // A whole wave file as 16-bit stereo at `rate`; empty when it cannot be read or converted.
 std::vector<std::int16_t> decodeWave(const std::string& path, int rate, bool& readable) {
     readable = false;
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    const sdl::Api* sdl = sdl::api();
+    if (sdl == nullptr) {
+        return {};
+    }
+    SDL_RWops* file = sdl->RWFromFile(path.c_str(), "rb");
     if (file == nullptr) {
         return {};
     }
     SDL_AudioSpec wave;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(file, 1, &wave, &buffer, &length) == nullptr) {
+    if (sdl->LoadWAV_RW(file, 1, &wave, &buffer, &length) == nullptr) {
         return {};
     }
     readable = true;
     std::vector<Uint8> bytes(buffer, buffer + length);
-    SDL_FreeWAV(buffer);
+    sdl->FreeWAV(buffer);
 
     SDL_AudioCVT cvt;
-    const int needed = SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, AUDIO_S16SYS,
-                                         kOutputChannels, rate);
+    const int needed = sdl->BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, AUDIO_S16SYS,
+                                          kOutputChannels, rate);
     if (needed < 0) {
         return {};
     }
@@ -51,7 +55,7 @@ std::vector<std::int16_t> decodeWave(const std::string& path, int rate, bool& re
         cvt.len = static_cast<int>(bytes.size());
         bytes.resize(bytes.size() * static_cast<std::size_t>(cvt.len_mult));
         cvt.buf = bytes.data();
-        if (SDL_ConvertAudio(&cvt) != 0) {
+        if (sdl->ConvertAudio(&cvt) != 0) {
             return {};
         }
         bytes.resize(static_cast<std::size_t>(cvt.len_cvt));
@@ -66,21 +70,24 @@ std::vector<std::int16_t> decodeWave(const std::string& path, int rate, bool& re
 // The device's thread as one of SDL's own: SDL keeps per-thread data (the text of its last
 // error, set by a failed open) and frees it only for the threads it started.
 void startSdlThread(std::function<void()> body) {
+    const sdl::Api* sdl = sdl::api();
     auto task = std::make_unique<std::function<void()>>(std::move(body));
-    SDL_Thread* thread = SDL_CreateThread(
-        [](void* data) {
-            const std::unique_ptr<std::function<void()>> owned(
-                static_cast<std::function<void()>*>(data));
-            (*owned)();
-            return 0;
-        },
-        "mr-sound-device", task.get());
+    SDL_Thread* thread = sdl == nullptr
+                             ? nullptr
+                             : sdl->CreateThread(
+                                   [](void* data) {
+                                       const std::unique_ptr<std::function<void()>> owned(
+                                           static_cast<std::function<void()>*>(data));
+                                       (*owned)();
+                                       return 0;
+                                   },
+                                   "mr-sound-device", task.get());
     if (thread == nullptr) {
         std::thread(std::move(*task)).detach();
         return;
     }
     task.release();  // the thread owns it now
-    SDL_DetachThread(thread);
+    sdl->DetachThread(thread);
 }
 
 }  // namespace
@@ -100,23 +107,24 @@ class SdlSoundLibrary::Backend final : public AudioBackend {
         want.callback = &Backend::fill;
         want.userdata = &mixer;
         SDL_AudioSpec have{};
-        m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        const sdl::Api* sdl = sdl::api();
+        m_device = sdl == nullptr ? 0 : sdl->OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (m_device == 0) {
             return false;
         }
-        SDL_PauseAudioDevice(m_device, 0);
+        sdl->PauseAudioDevice(m_device, 0);
         return true;
     }
 
     void close() override {
         if (m_device != 0) {
-            SDL_CloseAudioDevice(m_device);
+            sdl::api()->CloseAudioDevice(m_device);
             m_device = 0;
         }
     }
 
     bool lost() override {
-        return m_device != 0 && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED;
+        return m_device != 0 && sdl::api()->GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED;
     }
 
   private:
@@ -129,11 +137,7 @@ class SdlSoundLibrary::Backend final : public AudioBackend {
     SDL_AudioDeviceID m_device = 0;
 };
 
-SdlSoundLibrary::SdlSoundLibrary(LifetimeTimes times) : m_times(times) {
-    // Without this SDL installs its own SIGINT/SIGTERM handlers and the program no longer ends
-    // on them.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-}
+SdlSoundLibrary::SdlSoundLibrary(LifetimeTimes times) : m_times(times) {}
 
 SdlSoundLibrary::~SdlSoundLibrary() { close(); }
 
@@ -154,15 +158,21 @@ void SdlSoundLibrary::init(int mixRate, int maxChannels) {
 }
 
 bool SdlSoundLibrary::startAudio() {
-    if (m_audio == Audio::NotStarted) {
+    const sdl::Api* sdl = m_audio == Audio::NotStarted ? sdl::api() : nullptr;
+    if (m_audio == Audio::NotStarted && sdl == nullptr) {
+        m_audio = Audio::Failed;
+    } else if (m_audio == Audio::NotStarted) {
+        // Without this SDL installs its own SIGINT/SIGTERM handlers and the program no longer
+        // ends on them.
+        sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // A normal-priority hint gives way to SDL_AUDIODRIVER, so the environment still decides.
-        if (m_output == OutputType::LowLevel && driverCompiledIn(kLowLevelDriver)) {
-            SDL_SetHint(SDL_HINT_AUDIODRIVER, kLowLevelDriver);
+        if (m_output == OutputType::LowLevel && driverCompiledIn(*sdl, kLowLevelDriver)) {
+            sdl->SetHint(SDL_HINT_AUDIODRIVER, kLowLevelDriver);
         } else {
-            SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+            sdl->ResetHint(SDL_HINT_AUDIODRIVER);
         }
-        m_audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? Audio::Running : Audio::Failed;
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        m_audio = sdl->InitSubSystem(SDL_INIT_AUDIO) == 0 ? Audio::Running : Audio::Failed;
+        sdl->ResetHint(SDL_HINT_AUDIODRIVER);
     }
     return m_audio == Audio::Running;
 }
@@ -222,7 +232,7 @@ void SdlSoundLibrary::close() {
     m_device.reset();
     m_mixer.reset();
     if (m_audio == Audio::Running && finished) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl::api()->QuitSubSystem(SDL_INIT_AUDIO);  // loaded: the audio is running
     }
     m_audio = Audio::NotStarted;
     m_started = false;
@@ -232,7 +242,7 @@ std::string SdlSoundLibrary::driverName() const {
     if (m_audio != Audio::Running) {
         return {};
     }
-    const char* driver = SDL_GetCurrentAudioDriver();
+    const char* driver = sdl::api()->GetCurrentAudioDriver();
     return driver != nullptr ? driver : "";
 }
 
