@@ -1,10 +1,10 @@
 #pragma once
 // Reads every game controller SDL knows (its own mapping database and SDL_GAMECONTROLLERCONFIG)
 // and hands their buttons and axes to a PadRouter. SDL's events are pumped on this thread by a
-// timer of the device's kind: about once a frame while a pad is open and the pads act, twice a
-// second otherwise, just enough to notice a pad plugged in. SDL stays behind this file: its header
-// does not name SDL. A game-controller subsystem that cannot start leaves the reader asleep for
-// good.
+// timer of the device's kind: about once a frame while a pad is open and the pads act, once a
+// second otherwise, just enough to notice a pad plugged in (twice a second, the looks cost the
+// idle watch about 13 ms of CPU a minute). SDL stays behind this file: its header does not name
+// SDL. A game-controller subsystem that cannot start leaves the reader asleep for good.
 
 #include <memory>
 
@@ -17,7 +17,7 @@ class PadReader final {
   public:
     // The pace of the pump: with a pad open and acting, and otherwise.
     static constexpr int kReadInterval = 16;
-    static constexpr int kSearchInterval = 500;
+    static constexpr int kSearchInterval = 1000;
 
     PadReader(TimerDriver& timers, PadRouter& router);
     ~PadReader();
