@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace mr {
@@ -15,11 +18,25 @@ QString keyOf(std::string_view name) {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
+// True while a live writer holds the lock file: Qt's lock takes an flock on it right after
+// making it, before writing its name into it, and the kernel lets go of it when the writer dies.
+bool heldByALiveWriter(const QString& lockPath) {
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);  // and with it our own flock, when we got one
+    return held;
+}
+
 // A writer killed between making its lock file and writing its name into it leaves an empty
-// lock, which QSettings would wait 30 seconds for on every write; nobody holds it.
+// lock, which QSettings would wait 30 seconds for at the next write; nobody holds it. An empty
+// lock that is held is another instance's between those two steps, writing right now: taking
+// it away would let both write at once and one lose the other's values.
 void removeAbandonedLock(const QString& path) {
     const QFileInfo lock(path + QStringLiteral(".lock"));
-    if (lock.isFile() && lock.size() == 0) {
+    if (lock.isFile() && lock.size() == 0 && !heldByALiveWriter(lock.filePath())) {
         QFile::remove(lock.filePath());
     }
 }

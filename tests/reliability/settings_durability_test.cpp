@@ -11,6 +11,8 @@
 
 #include <csignal>
 #include <random>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,6 +168,21 @@ TEST_F(SettingsDurability, AnEmptyLockLeftByAKilledWriterIsCleared) {
     store.writeInteger("HiScore1", 5);
     EXPECT_TRUE(store.lastWriteStored());
     EXPECT_TRUE(readRaw().contains("\nHiScore1=5\n"));
+}
+
+// An empty lock that a writer holds is another instance's between making it and writing its
+// name in it: taken away, both would write at once and one would lose the other's values.
+TEST_F(SettingsDurability, AnEmptyLockALiveWriterHoldsStays) {
+    const QString lock = path() + QStringLiteral(".lock");
+    const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_EXCL, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    {
+        SettingsFile store(path());
+        EXPECT_TRUE(QFile::exists(lock));
+    }
+    ::close(fd);
+    QFile::remove(lock);
 }
 
 }  // namespace
