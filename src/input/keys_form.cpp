@@ -246,10 +246,7 @@ bool TKeysForm::CheckKeys() {
     return clash;
 }
 
-void TKeysForm::cbChange() {
-    buildContents();
-    m_accept->setEnabled(!CheckKeys());
-}
+void TKeysForm::cbChange() { m_accept->setEnabled(!CheckKeys()); }
 
 void TKeysForm::btn_acceptClick() {
     buildContents();

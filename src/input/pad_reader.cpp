@@ -63,11 +63,6 @@ void PadReader::pace() {
 void PadReader::pump() {
     const sdl::Api* sdl = sdl::api();
     if (m_state == State::Idle) {
-        if (sdl != nullptr) {
-            // Without this SDL installs its own SIGINT/SIGTERM handlers and the program no
-            // longer ends on them.
-            sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        }
         if (sdl == nullptr || sdl->InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
             m_state = State::Failed;
             m_pump.setEnabled(false);

@@ -39,13 +39,19 @@ std::unique_ptr<const Api> load() {
     }
     MR_SDL_FUNCTIONS(MR_SDL_RESOLVE)
 #undef MR_SDL_RESOLVE
+    if (!complete) {
+        return nullptr;
+    }
+    // Before any of its subsystems starts: without it SDL installs its own SIGINT/SIGTERM
+    // handlers and the program no longer ends on them.
+    api->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The library stays loaded for the life of the process, as a linked one would.
-    return complete ? std::move(api) : nullptr;
+    return api;
 }
 
 struct Loading {
     std::once_flag started;
-    std::shared_future<std::shared_ptr<const Api>> result;
+    std::shared_future<std::unique_ptr<const Api>> result;
 };
 
 Loading& loading() {
@@ -58,12 +64,11 @@ Loading& loading() {
 void preload() {
     Loading& l = loading();
     std::call_once(l.started, [&l] {
-        const auto task = [] { return std::shared_ptr<const Api>(load()); };
         try {
-            l.result = std::async(std::launch::async, task).share();
+            l.result = std::async(std::launch::async, load).share();
         } catch (const std::system_error&) {
             // No thread to spare: the first caller of api() loads it.
-            l.result = std::async(std::launch::deferred, task).share();
+            l.result = std::async(std::launch::deferred, load).share();
         }
     });
 }

@@ -67,21 +67,19 @@ std::vector<std::int16_t> decodeWave(const std::string& path, int rate, bool& re
     return frames;
 }
 
+int runOwnedTask(void* data) {
+    const std::unique_ptr<std::function<void()>> owned(static_cast<std::function<void()>*>(data));
+    (*owned)();
+    return 0;
+}
+
 // The device's thread as one of SDL's own: SDL keeps per-thread data (the text of its last
 // error, set by a failed open) and frees it only for the threads it started.
 void startSdlThread(std::function<void()> body) {
     const sdl::Api* sdl = sdl::api();
     auto task = std::make_unique<std::function<void()>>(std::move(body));
-    SDL_Thread* thread = sdl == nullptr
-                             ? nullptr
-                             : sdl->CreateThread(
-                                   [](void* data) {
-                                       const std::unique_ptr<std::function<void()>> owned(
-                                           static_cast<std::function<void()>*>(data));
-                                       (*owned)();
-                                       return 0;
-                                   },
-                                   "mr-sound-device", task.get());
+    SDL_Thread* thread =
+        sdl == nullptr ? nullptr : sdl->CreateThread(&runOwnedTask, "mr-sound-device", task.get());
     if (thread == nullptr) {
         std::thread(std::move(*task)).detach();
         return;
@@ -158,13 +156,13 @@ void SdlSoundLibrary::init(int mixRate, int maxChannels) {
 }
 
 bool SdlSoundLibrary::startAudio() {
-    const sdl::Api* sdl = m_audio == Audio::NotStarted ? sdl::api() : nullptr;
-    if (m_audio == Audio::NotStarted && sdl == nullptr) {
+    if (m_audio != Audio::NotStarted) {
+        return m_audio == Audio::Running;
+    }
+    const sdl::Api* sdl = sdl::api();
+    if (sdl == nullptr) {
         m_audio = Audio::Failed;
-    } else if (m_audio == Audio::NotStarted) {
-        // Without this SDL installs its own SIGINT/SIGTERM handlers and the program no longer
-        // ends on them.
-        sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    } else {
         // A normal-priority hint gives way to SDL_AUDIODRIVER, so the environment still decides.
         if (m_output == OutputType::LowLevel && driverCompiledIn(*sdl, kLowLevelDriver)) {
             sdl->SetHint(SDL_HINT_AUDIODRIVER, kLowLevelDriver);
