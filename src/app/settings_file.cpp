@@ -1,5 +1,7 @@
 #include "app/settings_file.h"
 
+#include "app/settings_ini_format.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,7 +68,7 @@ SettingsFile::SettingsFile() : SettingsFile(defaultPath()) {}
 
 SettingsFile::SettingsFile(const QString& path) {
     removeAbandonedLock(path);
-    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    m_settings = std::make_unique<QSettings>(path, settingsIniFormat());
 }
 
 QString SettingsFile::path() const { return m_settings->fileName(); }
@@ -123,8 +125,7 @@ void SettingsFile::writeInteger(std::string_view name, int value) {
         ::link(QFile::encodeName(file).constData(), QFile::encodeName(previous).constData()) == 0;
     m_settings->setValue(key, text);
     m_settings->sync();
-    // A malformed line met while reading leaves FormatError behind although the write landed
-    // (and the rewritten file no longer holds the line); only an access error loses the write.
+    // Only an access error loses the write (the format reads any bytes without complaint).
     m_lastWriteStored = m_settings->status() != QSettings::AccessError;
     if (m_lastWriteStored && !landedWhole(file, key, text)) {
         m_lastWriteStored = false;
