@@ -35,6 +35,8 @@ int hexValue(char c) {
 
 int octValue(char c) { return c >= '0' && c <= '7' ? c - '0' : -1; }
 
+int digitValue(char c, int base) { return base == 16 ? hexValue(c) : octValue(c); }
+
 struct IniLine {
     qsizetype start = 0;
     qsizetype length = 0;
@@ -203,6 +205,7 @@ UnescapedValue unescapedValue(QByteArrayView raw) {
     bool inQuotes = false;
     bool quoted = false;
     char16_t code = 0;
+    int base = 16;
     qsizetype i = 0;
     qsizetype chopLimit = 0;
     // One decoder for the whole value: a character's bytes may be split by an escape.
@@ -235,11 +238,13 @@ normal:
                         goto end;
                     }
                     if (hexValue(raw[i]) != -1) {
-                        goto hexEscape;
+                        base = 16;
+                        goto numberEscape;
                     }
                 } else if (octValue(c) != -1) {
                     code = static_cast<char16_t>(octValue(c));
-                    goto octEscape;
+                    base = 8;
+                    goto numberEscape;
                 } else if (c == '\n' || c == '\r') {
                     if (i < size && (raw[i] == '\n' || raw[i] == '\r') && raw[i] != c) {
                         ++i;
@@ -285,21 +290,10 @@ normal:
     }
     goto end;
 
-hexEscape:
-    while (i < size && hexValue(raw[i]) != -1) {
-        code = static_cast<char16_t>((code << 4) + hexValue(raw[i]));
-        ++i;
-    }
-    text += QChar(code);
-    if (i >= size) {
-        goto end;
-    }
-    goto normal;
-
-octEscape:
-    while (i < size && octValue(raw[i]) != -1) {
-        code = static_cast<char16_t>((code << 3) + octValue(raw[i]));
-        ++i;
+numberEscape:
+    // "\x41" or "\101": as many digits of the base as follow.
+    for (int digit = 0; i < size && (digit = digitValue(raw[i], base)) != -1; ++i) {
+        code = static_cast<char16_t>(code * base + digit);
     }
     text += QChar(code);
     if (i >= size) {
