@@ -180,10 +180,10 @@ void chopTrailingBlanks(QString& text, qsizetype limit) {
     }
 }
 
+// The text, or the items of a list (at least two, as a list starts at its first comma).
 struct UnescapedValue {
     QString text;
     QStringList list;
-    bool isList = false;
 };
 
 // A value's text: quotes, C escapes (\n, \x41, \101), blanks around it dropped unless quoted,
@@ -267,7 +267,6 @@ normal:
                     if (!quoted) {
                         chopTrailingBlanks(text, chopLimit);
                     }
-                    v.isList = true;
                     v.list.append(text);
                     text.clear();
                     quoted = false;
@@ -302,7 +301,7 @@ numberEscape:
     goto normal;
 
 end:
-    if (v.isList) {
+    if (!v.list.isEmpty()) {
         v.list.append(text);
     }
     return v;
@@ -323,7 +322,7 @@ QString storedText(const QString& text) {
 
 QVariant valueOf(QByteArrayView raw) {
     UnescapedValue v = unescapedValue(raw);
-    if (!v.isList) {
+    if (v.list.isEmpty()) {
         return storedText(v.text);
     }
     for (QString& item : v.list) {

@@ -49,12 +49,8 @@ void checkTheFormat(QByteArrayView bytes) {
         }
     }
     QFile::remove(path);
-    QSettings::SettingsMap ours;
-    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
-        if (tidy(it.key())) {
-            ours.insert(it.key(), it.value());
-        }
-    }
+    QSettings::SettingsMap ours = keys;
+    ours.removeIf([&tidy](QSettings::SettingsMap::iterator it) { return !tidy(it.key()); });
     check(ours == byQt, "the format reads what Qt's INI reader reads");
 }
 
@@ -62,12 +58,11 @@ void checkTheFormat(QByteArrayView bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     mr::fuzz::ensureApplication(false);
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const QString path = mr::fuzz::scratchFolder() + "/MoonRmbl50.conf";
     QFile::remove(path);
-    mr::fuzz::writeFile(
-        path, QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    checkTheFormat(
-        QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    mr::fuzz::writeFile(path, bytes);
+    checkTheFormat(bytes);
     std::array<int, 7> bindings{};
     int hiScore = 0;
     {
