@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "core/device.h"
-#include "display/lcd/lcd_tables.h"
-#include "display/lcd/vid.h"
+#include "core/lcd/lcd_tables.h"
+#include "core/lcd/vid.h"
 #include "fakes.h"
 
 namespace mr::test {

@@ -10,12 +10,12 @@
 #include <QRegion>
 
 #include "core/device.h"
-#include "display/face_painter.h"
-#include "display/game_menu_picture.h"
-#include "display/qt_picture.h"
-#include "display/skin_folders.h"
-#include "display/skin_loader.h"
-#include "display/zoom.h"
+#include "skin/face_painter.h"
+#include "skin/game_menu_picture.h"
+#include "skin/qt_picture.h"
+#include "skin/skin_folders.h"
+#include "skin/skin_loader.h"
+#include "skin/zoom.h"
 #include "fakes.h"
 
 namespace mr {

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "app/skin_checker.h"
+#include "skin/check/skin_checker.h"
 
 #include <QDir>
 #include <QGuiApplication>

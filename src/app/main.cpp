@@ -9,13 +9,13 @@
 
 #include "app/command_line.h"
 #include "app/main_window.h"
-#include "app/platform_choice.h"
-#include "app/window_state.h"
-#include "sound/sdl_preload.h"
-#include "input/keys_form.h"
+#include "desktop/platform_choice.h"
+#include "desktop/window_state.h"
+#include "sdl/sdl_preload.h"
+#include "windows/keys_form.h"
 #include "windows/about_form.h"
 #include "windows/manual_form.h"
-#include "windows/manual_settings.h"
+#include "skin/manual_settings.h"
 #include "windows/splash_form.h"
 
 namespace {

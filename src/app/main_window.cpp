@@ -13,9 +13,9 @@
 
 #include "display/face_view.h"
 #include "display/game_menu_overlay.h"
-#include "display/skin_loader.h"
-#include "display/zoom.h"
-#include "input/keys_form.h"
+#include "skin/skin_loader.h"
+#include "skin/zoom.h"
+#include "windows/keys_form.h"
 
 namespace mr {
 

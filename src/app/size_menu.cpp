@@ -2,7 +2,7 @@
 
 #include <QActionGroup>
 
-#include "display/zoom.h"
+#include "skin/zoom.h"
 
 namespace mr {
 

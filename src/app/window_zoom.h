@@ -14,8 +14,8 @@
 #include "app/size_menu.h"
 #include "core/seams.h"
 #include "display/face_view.h"
-#include "display/skin_loader.h"
-#include "display/zoom.h"
+#include "skin/skin_loader.h"
+#include "skin/zoom.h"
 
 namespace mr {
 

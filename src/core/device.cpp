@@ -1,6 +1,6 @@
 #include "core/device.h"
 
-#include "display/lcd/vid.h"
+#include "core/lcd/vid.h"
 
 namespace mr {
 

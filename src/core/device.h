@@ -9,7 +9,7 @@
 
 #include "core/seams.h"
 #include "core/timer.h"
-#include "display/lcd/lcd_model.h"
+#include "core/lcd/lcd_model.h"
 
 namespace mr {
 

@@ -1,8 +1,8 @@
 // Game play: the hero's moves, the game tick and the level rule.
 #include "core/device.h"
 
-#include "display/lcd/lcd_tables.h"
-#include "display/lcd/vid.h"
+#include "core/lcd/lcd_tables.h"
+#include "core/lcd/vid.h"
 
 namespace mr {
 

@@ -1,8 +1,8 @@
 // The miss sequence, the game-over sequence and the high scores.
 #include "core/device.h"
 
-#include "display/lcd/lcd_tables.h"
-#include "display/lcd/vid.h"
+#include "core/lcd/lcd_tables.h"
+#include "core/lcd/vid.h"
 
 namespace mr {
 

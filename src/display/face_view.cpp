@@ -5,7 +5,8 @@
 #include <QPointer>
 #include <QWindow>
 
-#include "display/face_painter.h"
+#include "desktop/window_shape.h"
+#include "skin/face_painter.h"
 
 namespace mr {
 

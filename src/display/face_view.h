@@ -10,9 +10,9 @@
 #include <QRegion>
 #include <QWidget>
 
-#include "display/lcd/lcd_model.h"
-#include "display/window_mask.h"
-#include "display/zoom.h"
+#include "core/lcd/lcd_model.h"
+#include "skin/window_mask.h"
+#include "skin/zoom.h"
 
 namespace mr {
 

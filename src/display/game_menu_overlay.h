@@ -11,7 +11,7 @@
 #include <array>
 #include <functional>
 
-#include "display/lcd/lcd_model.h"
+#include "core/lcd/lcd_model.h"
 
 namespace mr {
 

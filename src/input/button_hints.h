@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "display/lcd/elements.h"
+#include "core/lcd/elements.h"
 
 namespace mr {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "display/lcd/elements.h"
+#include "core/lcd/elements.h"
 #include "input/buttons.h"
 
 namespace mr {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/lcd/lcd_model.h"
+#include "core/lcd/lcd_model.h"
 #include "input/buttons.h"
 #include "input/key_bindings.h"
 

@@ -1,6 +1,6 @@
 #include "input/pad_reader.h"
 
-#include "sound/sdl_runtime.h"
+#include "sdl/sdl_runtime.h"
 
 #include <map>
 

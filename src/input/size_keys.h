@@ -9,7 +9,7 @@
 #include <optional>
 #include <unordered_set>
 
-#include "display/zoom.h"
+#include "skin/zoom.h"
 #include "input/key_codes.h"
 
 namespace mr {

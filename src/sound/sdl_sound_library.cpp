@@ -1,6 +1,6 @@
 #include "sound/sdl_sound_library.h"
 
-#include "sound/sdl_runtime.h"
+#include "sdl/sdl_runtime.h"
 
 #include <cstring>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "windows/manual_form.h"
 
 #include "windows/manual_buttons.h"
-#include "windows/manual_pages.h"
-#include "windows/manual_settings.h"
+#include "skin/manual_pages.h"
+#include "skin/manual_settings.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 // pages one at a time, turned with two arrow buttons or the arrow keys, closed with its close
 // button or Escape, and moved by dragging the page. Made hidden once; hiding keeps page and place.
 
-#include "windows/manual_pages.h"
-#include "windows/manual_settings.h"
+#include "skin/manual_pages.h"
+#include "skin/manual_settings.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,6 +1,6 @@
 #include "windows/splash_form.h"
 
-#include "display/presentation.h"
+#include "skin/presentation.h"
 #include "sound/sound_drivers.h"
 #include "windows/links.h"
 #include "windows/splash_art.h"

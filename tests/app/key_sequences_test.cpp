@@ -13,7 +13,7 @@
 
 #include "app/main_window.h"
 #include "core/virtual_clock.h"
-#include "display/lcd/lcd_tables.h"
+#include "core/lcd/lcd_tables.h"
 #include "case_names.h"
 #include "fakes.h"
 #include "main_window_fixture.h"

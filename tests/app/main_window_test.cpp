@@ -15,7 +15,7 @@
 #include "display/game_menu_overlay.h"
 #include "fakes.h"
 #include "main_window_fixture.h"
-#include "input/keys_form.h"
+#include "windows/keys_form.h"
 #include "windows/splash_form.h"
 
 namespace mr {

@@ -16,10 +16,10 @@
 
 #include "app/main_window.h"
 #include "core/virtual_clock.h"
-#include "display/lcd/lcd_tables.h"
+#include "core/lcd/lcd_tables.h"
 #include "case_names.h"
 #include "fakes.h"
-#include "input/keys_form.h"
+#include "windows/keys_form.h"
 #include "main_window_fixture.h"
 #include "sdl_virtual_pad.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/main_window.h"
 #include "display/face_view.h"
-#include "display_fixtures.h"
+#include "picture_fixtures.h"
 #include "main_window_fixture.h"
 
 namespace mr {

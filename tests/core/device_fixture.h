@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/device.h"
-#include "display/lcd/lcd_tables.h"
+#include "core/lcd/lcd_tables.h"
 #include "fakes.h"
 
 namespace mr {

@@ -1,6 +1,6 @@
 #include "fakes.h"
 
-#include "display/lcd/lcd_tables.h"
+#include "core/lcd/lcd_tables.h"
 
 namespace mr::test {
 

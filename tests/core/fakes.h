@@ -10,7 +10,7 @@
 
 #include "core/seams.h"
 #include "core/virtual_clock.h"
-#include "display/lcd/lcd_model.h"
+#include "core/lcd/lcd_model.h"
 
 namespace mr::test {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "device_fixture.h"
-#include "display/lcd/vid.h"
+#include "core/lcd/vid.h"
 
 namespace mr::test {
 namespace {

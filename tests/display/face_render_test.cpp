@@ -6,13 +6,13 @@
 #include <QPaintEvent>
 #include <QRegion>
 
-#include "display/face_painter.h"
+#include "skin/face_painter.h"
 #include "display/face_view.h"
-#include "display/lcd/vid.h"
-#include "display/picture_loader.h"
-#include "display/skin_loader.h"
-#include "display/window_mask.h"
-#include "display_fixtures.h"
+#include "core/lcd/vid.h"
+#include "skin/picture_loader.h"
+#include "skin/skin_loader.h"
+#include "skin/window_mask.h"
+#include "picture_fixtures.h"
 
 namespace mr {
 namespace {

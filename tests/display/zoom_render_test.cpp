@@ -8,10 +8,10 @@
 #include <QApplication>
 #include <QPixmap>
 
-#include "display/face_painter.h"
+#include "skin/face_painter.h"
 #include "display/face_view.h"
-#include "display/picture_loader.h"
-#include "display_fixtures.h"
+#include "skin/picture_loader.h"
+#include "picture_fixtures.h"
 
 namespace mr {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "display/ini_file.h"
+#include "skin/ini_file.h"
 #include "fuzz_input.h"
 
 namespace {

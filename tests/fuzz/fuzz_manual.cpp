@@ -7,7 +7,7 @@
 
 #include "fuzz_input.h"
 #include "windows/manual_form.h"
-#include "windows/manual_settings.h"
+#include "skin/manual_settings.h"
 
 namespace {
 

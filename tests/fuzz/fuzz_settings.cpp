@@ -11,8 +11,8 @@
 #include <array>
 #include <limits>
 
-#include "app/settings_file.h"
-#include "app/settings_ini_format.h"
+#include "settings/settings_file.h"
+#include "settings/settings_ini_format.h"
 #include "fuzz_input.h"
 #include "input/key_bindings.h"
 #include "input/pad_mapping.h"

@@ -7,10 +7,10 @@
 #include <QImage>
 #include <QPainter>
 
-#include "display/face_painter.h"
-#include "display/lcd/lcd_model.h"
-#include "display/presentation.h"
-#include "display/skin_loader.h"
+#include "skin/face_painter.h"
+#include "core/lcd/lcd_model.h"
+#include "skin/presentation.h"
+#include "skin/skin_loader.h"
 #include "fuzz_input.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "fakes.h"
 #include "input/key_bindings.h"
-#include "input/keys_form.h"
+#include "windows/keys_form.h"
 
 namespace mr::test {
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "display/qt_picture.h"
-#include "display/picture_loader.h"
+#include "skin/qt_picture.h"
+#include "skin/picture_loader.h"
 #include "program_folder.h"
 
 namespace mr::test {

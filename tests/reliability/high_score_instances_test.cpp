@@ -6,10 +6,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "app/settings_file.h"
+#include "settings/settings_file.h"
 #include "core/device.h"
 #include "core/virtual_clock.h"
-#include "display/lcd/lcd_model.h"
+#include "core/lcd/lcd_model.h"
 #include "fakes.h"
 
 namespace mr::test {

@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "display/lcd/lcd_tables.h"
+#include "core/lcd/lcd_tables.h"
 #include "face.h"
 #include "lcd_figures.h"
 #include "skin_geometry.h"

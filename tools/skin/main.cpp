@@ -16,7 +16,7 @@
 #include <stdexcept>
 
 #include "backdrop.h"
-#include "display/picture_variants.h"
+#include "skin/picture_variants.h"
 #include "face.h"
 #include "lcd_figures.h"
 #include "preview.h"

@@ -10,7 +10,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "display/lcd/lcd_tables.h"
+#include "core/lcd/lcd_tables.h"
 #include "skin_geometry.h"
 
 namespace mr::skin {

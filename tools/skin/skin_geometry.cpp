@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "display/lcd/lcd_tables.h"
+#include "core/lcd/lcd_tables.h"
 
 namespace mr::skin {
 

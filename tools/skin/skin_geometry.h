@@ -10,7 +10,7 @@
 #include <array>
 #include <vector>
 
-#include "display/lcd/elements.h"
+#include "core/lcd/elements.h"
 
 namespace mr::skin {
 

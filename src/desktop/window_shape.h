@@ -1,0 +1,17 @@
+#pragma once
+// The window's shape handed to the window system. The only place that reaches through Qt's
+// private platform API: QWidget::setMask takes whole logical pixels and clips the widget's
+// painting too, while the native window takes device pixels and leaves the painting alone.
+
+#include <QRegion>
+
+class QWidget;
+
+namespace mr {
+
+// Gives the top-level window of widget the shape, in device pixels of its client area; an empty
+// region takes the shape away. Platforms without shaped windows ignore it. True when a native
+// window took it.
+bool applyWindowShape(QWidget& widget, const QRegion& devicePixels);
+
+}  // namespace mr

@@ -1,0 +1,83 @@
+#include "desktop/window_state.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include "desktop/monitors.h"
+#include "desktop/window_icon.h"
+
+namespace mr {
+
+void setApplicationIdentity(const QString& programFolder) {
+    const QString id = QString::fromLatin1(kApplicationId);
+    QCoreApplication::setApplicationName(id);
+    QGuiApplication::setDesktopFileName(id);
+    setWindowIconAfterFirstFrame(programFolder);
+}
+
+bool WindowState::compositorPlaces() {
+    return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
+QRect WindowState::monitor() {
+    if (m_startMonitor.isNull()) {
+        m_startMonitor = currentStartMonitor();
+    }
+    if (!m_shown) {
+        return m_startMonitor;
+    }
+    return monitorOf(m_window.frameGeometry(), currentMonitors(), m_startMonitor);
+}
+
+namespace {
+
+void setFullScreen(QWidget& widget, bool on) {
+    QWindow* handle = widget.windowHandle();
+    if (!handle) {
+        const Qt::WindowStates states = widget.windowState();
+        widget.setWindowState(on ? states | Qt::WindowFullScreen : states & ~Qt::WindowFullScreen);
+        return;
+    }
+    // The platform window's states are the truth: resizing a widget drops full screen from its
+    // own record while the window system still has the window full screen.
+    const Qt::WindowStates states = handle->windowStates();
+    handle->setWindowStates(on ? states | Qt::WindowFullScreen : states & ~Qt::WindowFullScreen);
+}
+
+}  // namespace
+
+void WindowState::present(bool fullscreen, const QRect& monitor) {
+    const QWindow* handle = m_window.windowHandle();
+    const bool wasFullScreen = handle && (handle->windowStates() & Qt::WindowFullScreen);
+    if (m_shown && compositorPlaces() && wasFullScreen != fullscreen) {
+        // A compositor applies a new state with the first frame the window commits after
+        // acknowledging it, and a window whose size the skin has already set draws none: the
+        // window is mapped anew in the new state instead, as at its first showing.
+        m_window.hide();
+        m_shown = false;
+    }
+    if (fullscreen) {
+        // On the monitor first, so that the window manager covers that one; with none, the
+        // place and size are the full screen.
+        m_window.move(monitor.topLeft());
+        setFullScreen(m_window, true);
+    } else {
+        setFullScreen(m_window, false);
+        if (!compositorPlaces()) {
+            m_window.move(centredOn(monitor, m_window.size()));
+        }
+    }
+    if (!m_shown) {
+        m_shown = true;
+        m_window.show();
+    }
+}
+
+bool WindowState::startSystemMove() {
+    QWindow* window = m_window.windowHandle();
+    return compositorPlaces() && window && window->startSystemMove();
+}
+
+}  // namespace mr

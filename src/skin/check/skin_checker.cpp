@@ -1,0 +1,174 @@
+#include "skin/check/skin_checker.h"
+
+#include "skin/check/contact_sheet.h"
+#include "skin/check/skin_rules.h"
+#include "core/lcd/lcd_model.h"
+#include "skin/skin_loader.h"
+
+#include <QImageWriter>
+#include <QSet>
+
+#include <algorithm>
+
+namespace mr {
+
+namespace {
+
+// Gathers what the readers report, once each: the windowed and the full-screen load read the
+// records alike.
+class Collector final : public SkinFindings {
+  public:
+    void add(const SkinFinding& finding) override {
+        const QString line = findingLine(finding);
+        if (!m_seen.contains(line)) {
+            m_seen.insert(line);
+            findings << finding;
+        }
+        if (finding.level == SkinFinding::Level::Error && finding.record >= 1 &&
+            finding.record <= kSkinRecordCount && !finding.file.isEmpty()) {
+            records.pictureFailed[finding.record] = true;
+        }
+    }
+    void recordRead(int record, bool sectionFound, const QString& file) override {
+        if (record >= 1 && record <= kSkinRecordCount) {
+            records.present[record] = sectionFound;
+            records.file[record] = file;
+        }
+    }
+    void pictureLoaded(const LoadedPicture& picture) override {
+        const auto same = [&picture](const LoadedPicture& p) { return p.path == picture.path; };
+        if (std::none_of(pictures.begin(), pictures.end(), same)) {
+            pictures << picture;
+        }
+    }
+
+    QList<SkinFinding> findings;
+    RecordsRead records;
+    QList<LoadedPicture> pictures;  // once each
+
+  private:
+    QSet<QString> m_seen;
+};
+
+// Printed in the order of Config.ini: the file and its common sections, the records, the
+// full-screen section, the manual.
+int groupOf(const SkinFinding& f) {
+    if (f.record > 0) {
+        return 1;
+    }
+    if (f.subject.startsWith(u"[Fullscreen]")) {
+        return 2;
+    }
+    if (f.subject.startsWith(u"[Manual]")) {
+        return 3;
+    }
+    return 0;
+}
+
+QString counted(int count, const char* one, const char* many) {
+    if (count == 0) {
+        return QStringLiteral("no %1").arg(QLatin1StringView(many));
+    }
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1StringView(count == 1 ? one : many));
+}
+
+}  // namespace
+
+int SkinCheck::errors() const {
+    return static_cast<int>(std::count_if(findings.begin(), findings.end(), [](const auto& f) {
+        return f.level == SkinFinding::Level::Error;
+    }));
+}
+
+int SkinCheck::warnings() const { return static_cast<int>(findings.size()) - errors(); }
+
+int SkinCheck::exitStatus() const {
+    if (configUnreadable) {
+        return 2;
+    }
+    return errors() > 0 ? 1 : 0;
+}
+
+SkinCheck checkSkin(const QString& skinFolder) {
+    const SkinFolders folders = SkinFolders::forSkinFolder(skinFolder);
+    Collector collector;
+    SkinCheck check;
+
+    LcdModel windowed;
+    SkinRequest request(folders.configPath(), false, kCheckScreen, folders);
+    request.findings = &collector;
+    const SkinOutcome inWindow = Gfx_Load_Skin(windowed, request);
+    if (!inWindow.configFound || !inWindow.configRead) {
+        // Every key would read as its default: nothing else said would be about this skin.
+        check.configUnreadable = true;
+        for (const SkinFinding& f : collector.findings) {
+            if (f.subject == folders.configPath()) {
+                check.findings << f;
+            }
+        }
+        return check;
+    }
+    checkElements(windowed, inWindow, collector.records, collector);
+
+    LcdModel fullscreen;
+    request.fullscreen = true;
+    const SkinOutcome onScreen = Gfx_Load_Skin(fullscreen, request);
+    checkFullScreenFace(onScreen, inWindow.clientSize, kCheckScreen, collector);
+    checkVariants(collector.pictures, collector);
+
+    // A skin without a [Manual] section leaves the manual the program's, not the skin's concern.
+    if (folders.manualFromSkinFolder()) {
+        checkManualPages(readManualSettings(folders, &collector), collector);
+    }
+
+    check.findings = collector.findings;
+    std::stable_sort(check.findings.begin(), check.findings.end(),
+                     [](const SkinFinding& a, const SkinFinding& b) {
+                         const int ga = groupOf(a), gb = groupOf(b);
+                         return ga != gb ? ga < gb : a.record < b.record;
+                     });
+    return check;
+}
+
+QString findingLine(const SkinFinding& f) {
+    QString line = f.level == SkinFinding::Level::Error ? QStringLiteral("error: ")
+                                                        : QStringLiteral("warning: ");
+    if (f.record > 0) {
+        line += QStringLiteral("record %1 ").arg(f.record);
+    }
+    line += f.subject;
+    if (!f.file.isEmpty()) {
+        line += QStringLiteral(", ") + f.file;
+    }
+    return line + QStringLiteral(": ") + f.text;
+}
+
+QString summaryLine(const QString& skinFolder, const SkinCheck& check) {
+    return QStringLiteral("checked %1: %2, %3")
+        .arg(skinFolder, counted(check.errors(), "error", "errors"),
+             counted(check.warnings(), "warning", "warnings"));
+}
+
+int runSkinCheck(const QString& skinFolder, const QString& sheetPath, QTextStream& out,
+                 QTextStream& err) {
+    const SkinCheck check = checkSkin(skinFolder);
+    for (const SkinFinding& finding : check.findings) {
+        out << findingLine(finding) << '\n';
+    }
+    const QString summary = summaryLine(skinFolder, check);
+    out << summary << '\n';
+    out.flush();
+    if (sheetPath.isEmpty() || check.configUnreadable) {
+        return check.exitStatus();
+    }
+    const QImage sheet = drawContactSheet(SkinFolders::forSkinFolder(skinFolder), summary).image;
+    QImageWriter writer(sheetPath, "png");
+    if (!writer.write(sheet)) {
+        err << "moonrambler: cannot write the contact sheet " << sheetPath << ": "
+            << writer.errorString() << '\n';
+        return 3;
+    }
+    return check.exitStatus();
+}
+
+}  // namespace mr

@@ -1,0 +1,40 @@
+#pragma once
+// The skin checker behind --check-skin DIR: loads DIR as the program would run it with --skin
+// DIR, through the same reader and loader with a findings sink, windowed and full screen on a
+// 1920 x 1080 screen, looks at what was loaded, and prints one line per finding and a summary.
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include "skin/skin_findings.h"
+
+namespace mr {
+
+// The screen the full-screen presentation is checked on.
+inline constexpr QSize kCheckScreen{1920, 1080};
+
+struct SkinCheck {
+    QList<SkinFinding> findings;  // in the order they are printed
+    bool configUnreadable = false;
+    int errors() const;
+    int warnings() const;
+    // 0 no errors, 1 errors, 2 Config.ini cannot be read.
+    int exitStatus() const;
+};
+
+SkinCheck checkSkin(const QString& skinFolder);
+
+// "error: record 5 btn_game_b_down, Graphics/Skin/b.png: not found: ..."
+QString findingLine(const SkinFinding& finding);
+// "checked DIR: 1 error, 2 warnings"
+QString summaryLine(const QString& skinFolder, const SkinCheck& check);
+
+// Checks, prints the lines to out, writes the contact sheet when sheetPath is not empty, and
+// returns the exit status (3 when the sheet cannot be written). Needs a QGuiApplication.
+int runSkinCheck(const QString& skinFolder, const QString& sheetPath, QTextStream& out,
+                 QTextStream& err);
+
+}  // namespace mr

@@ -1,0 +1,228 @@
+#include "skin/ini_file.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <cstdint>
+
+namespace mr {
+
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+QStringView trimmed(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && isBlank(text[end - 1])) {
+        --end;
+    }
+    return text.sliced(begin, end - begin);
+}
+
+// A value in a matching pair of quotes loses them, as the system's own reader does.
+QStringView unquoted(QStringView value) {
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front()) {
+        return value.sliced(1, value.size() - 2);
+    }
+    return value;
+}
+
+QString decode(QByteArrayView bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        bytes = bytes.sliced(3);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) {
+        return text;
+    }
+    // Not UTF-8: most likely a file saved in a Western single-byte code page.
+    return QString::fromLatin1(bytes.data(), bytes.size());
+}
+
+int hexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') {
+        return u - u'0';
+    }
+    if (u >= u'a' && u <= u'f') {
+        return u - u'a' + 10;
+    }
+    if (u >= u'A' && u <= u'F') {
+        return u - u'A' + 10;
+    }
+    return -1;
+}
+
+}  // namespace
+
+IniFile IniFile::fromFile(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) {
+            *error = file.errorString();
+        }
+        return IniFile{};
+    }
+    const QByteArray bytes = file.read(kMaxBytes);
+    if (error && file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+    }
+    return fromBytes(bytes);
+}
+
+IniFile IniFile::fromBytes(QByteArrayView bytes) {
+    IniFile ini;
+    const QString text = decode(bytes.first(std::min(bytes.size(), kMaxBytes)));
+    const QStringView all(text);
+    // Keys before any section header, and keys of a repeated section, go nowhere.
+    Section* current = nullptr;
+    qsizetype pos = 0;
+    while (pos < all.size()) {
+        qsizetype end = pos;
+        while (end < all.size() && all[end] != u'\n' && all[end] != u'\r') {
+            ++end;
+        }
+        const QStringView line = trimmed(all.sliced(pos, end - pos));
+        pos = end + 1;
+        if (line.isEmpty() || line.front() == u';') {
+            continue;
+        }
+        if (line.front() == u'[') {
+            qsizetype close = line.indexOf(u']');
+            if (close < 0) {
+                close = line.size();
+            }
+            const QString name = trimmed(line.sliced(1, close - 1)).toString().toCaseFolded();
+            if (ini.m_sections.contains(name)) {
+                current = nullptr;
+            } else {
+                current = &ini.m_sections[name];
+            }
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0 || current == nullptr) {
+            continue;
+        }
+        const QString key = trimmed(line.first(equals)).toString().toCaseFolded();
+        if (key.isEmpty() || current->contains(key)) {
+            continue;
+        }
+        current->insert(key, unquoted(trimmed(line.sliced(equals + 1))).toString());
+    }
+    return ini;
+}
+
+std::optional<QString> IniFile::value(QStringView section, QStringView key) const {
+    const auto s = m_sections.constFind(section.toString().toCaseFolded());
+    if (s == m_sections.constEnd()) {
+        return std::nullopt;
+    }
+    const auto k = s->constFind(key.toString().toCaseFolded());
+    if (k == s->constEnd()) {
+        return std::nullopt;
+    }
+    return *k;
+}
+
+bool IniFile::hasSection(QStringView section) const {
+    return m_sections.contains(section.toString().toCaseFolded());
+}
+
+QString IniFile::readString(QStringView section, QStringView key,
+                            const QString& defaultValue) const {
+    return value(section, key).value_or(defaultValue);
+}
+
+int IniFile::readInteger(QStringView section, QStringView key, int defaultValue) const {
+    const auto text = value(section, key);
+    int result = defaultValue;
+    if (!text) {
+        return defaultValue;
+    }
+    if (!parseIniInteger(*text, result)) {
+        if (m_fallbacks) {
+            m_fallbacks(section, key, *text, defaultValue);
+        }
+        return defaultValue;
+    }
+    return result;
+}
+
+QString IniFile::readFileName(QStringView section, QStringView key,
+                              const QString& defaultValue) const {
+    QString name = readString(section, key, defaultValue);
+    name.replace(u'\\', u'/');
+    return name;
+}
+
+QString IniFile::readFolder(QStringView section, QStringView key,
+                            const QString& defaultValue) const {
+    QString folder = readFileName(section, key, defaultValue);
+    if (!folder.endsWith(u'/')) {
+        folder += u'/';
+    }
+    return folder;
+}
+
+bool parseIniInteger(QStringView text, int& value) {
+    text = trimmed(text);
+    bool negative = false;
+    if (!text.isEmpty() && (text.front() == u'-' || text.front() == u'+')) {
+        negative = text.front() == u'-';
+        text = text.sliced(1);
+    }
+    int base = 10;
+    if (text.startsWith(u'$')) {
+        base = 16;
+        text = text.sliced(1);
+    } else if (text.startsWith(u"0x", Qt::CaseInsensitive)) {
+        base = 16;
+        text = text.sliced(2);
+    }
+    if (text.isEmpty()) {
+        return false;
+    }
+    // Decimal may reach 2^31 only as -2^31; hex covers the whole 32 bits.
+    const std::uint64_t limit =
+        base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+    std::uint64_t magnitude = 0;
+    for (const QChar c : text) {
+        const int digit = hexDigit(c);
+        if (digit < 0 || digit >= base) {
+            return false;
+        }
+        magnitude = magnitude * base + digit;
+        if (magnitude > limit) {
+            return false;
+        }
+    }
+    auto bits = static_cast<std::uint32_t>(magnitude);
+    if (negative) {
+        bits = 0u - bits;
+    }
+    value = static_cast<std::int32_t>(bits);
+    return true;
+}
+
+bool parseIniColor(QStringView text, QColor& color) {
+    int value = 0;
+    if (!parseIniInteger(text, value)) {
+        return false;
+    }
+    const auto bits = static_cast<std::uint32_t>(value);
+    color = QColor(bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF);
+    return true;
+}
+
+QString invalidIntegerMessage(const QString& text) {
+    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+}
+
+}  // namespace mr

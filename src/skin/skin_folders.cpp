@@ -1,0 +1,163 @@
+#include "skin/skin_folders.h"
+
+#include "skin/ini_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace mr {
+
+namespace {
+
+const QString kConfigName = QStringLiteral("Config.ini");
+
+QString joined(const QString& base, const QString& relative) {
+    return QDir(base).filePath(relative);
+}
+
+}  // namespace
+
+SkinFolders SkinFolders::fixed(const QString& configPath) {
+    SkinFolders folders;
+    folders.m_fixedConfig = configPath;
+    return folders;
+}
+
+SkinFolders::SkinFolders(SkinPlaces places) : m_places(std::move(places)), m_hasPlaces(true) {}
+
+SkinFolders SkinFolders::forProgram(const QString& programFolder, const QString& skinFolder) {
+    SkinPlaces places;
+    places.skinFolder = skinFolder.isEmpty() ? QString() : QDir(skinFolder).absolutePath();
+    places.programFolder = QDir(programFolder).absolutePath();
+    places.userFolder = userDataFolder();
+    places.workingFolder = QDir::currentPath();
+    places.programFolderWritable = QFileInfo(places.programFolder).isWritable();
+    return SkinFolders(std::move(places));
+}
+
+SkinFolders SkinFolders::forSkinFolder(const QString& skinFolder) {
+    SkinPlaces places;
+    places.skinFolder = QDir(skinFolder).absolutePath();
+    return SkinFolders(std::move(places));
+}
+
+QString SkinFolders::userDataFolder() {
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    }
+    return base + QStringLiteral("/moonrambler");
+}
+
+QString SkinFolders::programConfig() const {
+    return m_hasPlaces ? joined(m_places.programFolder, kConfigName) : m_fixedConfig;
+}
+
+QString SkinFolders::userConfig() const {
+    return m_hasPlaces && !m_places.userFolder.isEmpty() ? joined(m_places.userFolder, kConfigName)
+                                                         : QString();
+}
+
+bool SkinFolders::readsUserCopy() const {
+    return m_hasPlaces && m_places.skinFolder.isEmpty() && !m_places.programFolderWritable &&
+           !userConfig().isEmpty() && QFileInfo(userConfig()).isFile();
+}
+
+QString SkinFolders::configPath() const {
+    if (m_hasPlaces && !m_places.skinFolder.isEmpty()) {
+        return joined(m_places.skinFolder, kConfigName);
+    }
+    return readsUserCopy() ? userConfig() : programConfig();
+}
+
+QStringList SkinFolders::folderBases() const {
+    if (!m_hasPlaces) {
+        return {};
+    }
+    QStringList bases;
+    const auto add = [&bases](const QString& folder) {
+        if (folder.isEmpty()) {
+            return;
+        }
+        const QString clean = QDir::cleanPath(folder);
+        if (!bases.contains(clean)) {
+            bases << clean;
+        }
+    };
+    if (!m_places.skinFolder.isEmpty()) {
+        // A skin folder's pictures are its own: nothing is borrowed from the program's.
+        add(m_places.skinFolder);
+        return bases;
+    }
+    add(readsUserCopy() ? m_places.userFolder : m_places.workingFolder);
+    add(m_places.programFolder);
+    return bases;
+}
+
+QString SkinFolders::resolveFolder(const QString& named) const {
+    if (QDir::isAbsolutePath(named)) {
+        return named;
+    }
+    const QStringList bases = folderBases();
+    if (bases.isEmpty()) {
+        return named;
+    }
+    for (const QString& base : bases) {
+        if (QFileInfo(joined(base, named)).isDir()) {
+            return base + u'/' + named;
+        }
+    }
+    return bases.front() + u'/' + named;
+}
+
+bool SkinFolders::manualFromSkinFolder() const {
+    return m_hasPlaces && !m_places.skinFolder.isEmpty() &&
+           IniFile::fromFile(configPath()).hasSection(u"Manual");
+}
+
+SkinFolders SkinFolders::manualFolders() const {
+    if (!m_hasPlaces || m_places.skinFolder.isEmpty() || manualFromSkinFolder()) {
+        return *this;
+    }
+    SkinPlaces program = m_places;
+    program.skinFolder.clear();
+    return SkinFolders(std::move(program));
+}
+
+QString SkinFolders::shippedFile(const QString& relative) const {
+    if (!m_hasPlaces || QDir::isAbsolutePath(relative)) {
+        return relative;
+    }
+    if (!m_places.workingFolder.isEmpty()) {
+        const QString here = joined(m_places.workingFolder, relative);
+        if (QFileInfo::exists(here)) {
+            return here;
+        }
+    }
+    return joined(m_places.programFolder, relative);
+}
+
+QString SkinFolders::prepareConfigForEditing() const {
+    if (!m_hasPlaces || !m_places.skinFolder.isEmpty() || m_places.programFolderWritable ||
+        userConfig().isEmpty()) {
+        return configPath();
+    }
+    if (!QFileInfo(userConfig()).isFile() && QFileInfo(programConfig()).isFile() &&
+        QDir().mkpath(m_places.userFolder)) {
+        // Copied through a temporary name, so a copy cut short is never taken for the user's.
+        const QString partial = userConfig() + QStringLiteral(".partial");
+        QFile::remove(partial);
+        if (QFile::copy(programConfig(), partial)) {
+            // The installed file is read-only; the user's copy is theirs to edit.
+            QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadGroup | QFileDevice::ReadOther);
+            if (!QFile::rename(partial, userConfig())) {
+                QFile::remove(partial);
+            }
+        }
+    }
+    return configPath();
+}
+
+}  // namespace mr

@@ -1,0 +1,154 @@
+// The units between the program and the desktop: which window system it runs on, which monitor
+// "the screen" is, and the main window's presentation there (offscreen platform).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include "desktop/monitors.h"
+#include "desktop/platform_choice.h"
+#include "desktop/window_state.h"
+
+namespace mr {
+namespace {
+
+TEST(PlatformChoice, TheUsersChoiceWinsThenXWaylandThenNativeWayland) {
+    struct Case {
+        const char* name;
+        const char* user;
+        bool wayland;
+        bool x;
+        const char* platform;
+    };
+    const Case cases[] = {
+        {"user's wayland in an X session", "wayland", false, true, "wayland"},
+        {"user's xcb in a Wayland session", "xcb", true, false, "xcb"},
+        {"user's offscreen", "offscreen", true, true, "offscreen"},
+        {"Wayland session with XWayland", "", true, true, "xcb"},
+        {"Wayland session, no X server", "", true, false, "wayland"},
+        {"plain X session", "", false, true, "xcb"},
+        {"nothing at all: left to Qt", "", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        const PlatformChoice choice = choosePlatform({QByteArray(c.user), c.wayland, c.x});
+        EXPECT_EQ(choice.platform, QByteArray(c.platform)) << c.name;
+        EXPECT_FALSE(choice.reason.isEmpty()) << c.name;
+    }
+}
+
+TEST(PlatformChoice, ASetQtPlatformIsLeftAsItIs) {
+    const QByteArray saved = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("WAYLAND_DISPLAY", "wayland-mr-none");
+    const PlatformChoice choice = applyPlatformChoice();
+    EXPECT_EQ(choice.platform, QByteArray("offscreen"));
+    EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen"));
+    qunsetenv("WAYLAND_DISPLAY");
+    qputenv("QT_QPA_PLATFORM", saved);
+}
+
+// Two monitors side by side, the right one 1920 x 1080 and the left 1280 x 1024, as in a
+// desktop whose primary monitor stands right of the other.
+const QRect kLeft(0, 0, 1280, 1024);
+const QRect kRight(1280, 0, 1920, 1080);
+const QRect kFallback(0, 0, 1024, 768);
+
+TEST(Monitors, StartOnThePrimaryElseUnderThePointerElseTheFirst) {
+    struct Case {
+        const char* name;
+        std::vector<Monitor> monitors;
+        QPoint pointer;
+        QRect start;
+    };
+    const Case cases[] = {
+        {"primary on the right, pointer on the left",
+         {{kLeft, false}, {kRight, true}},
+         {10, 10},
+         kRight},
+        {"primary on the left, pointer on the right",
+         {{kLeft, true}, {kRight, false}},
+         {2000, 10},
+         kLeft},
+        {"no primary, pointer on the right",
+         {{kLeft, false}, {kRight, false}},
+         {2000, 500},
+         kRight},
+        {"no primary, pointer on the left", {{kLeft, false}, {kRight, false}}, {5, 1000}, kLeft},
+        {"no primary, pointer off both", {{kLeft, false}, {kRight, false}}, {5, 1050}, kLeft},
+        {"no monitors", {}, {0, 0}, kFallback},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(startMonitor(c.monitors, c.pointer, kFallback), c.start) << c.name;
+    }
+}
+
+TEST(Monitors, AWindowIsOnTheMonitorHoldingMostOfIt) {
+    const std::vector<Monitor> monitors{{kLeft, false}, {kRight, true}};
+    struct Case {
+        const char* name;
+        QRect window;
+        QRect monitor;
+    };
+    const Case cases[] = {
+        {"inside the left", {100, 100, 558, 370}, kLeft},
+        {"inside the right", {1500, 100, 558, 370}, kRight},
+        {"straddling, more on the left", {1000, 100, 558, 370}, kLeft},    // 280 | 278
+        {"straddling, more on the right", {1003, 100, 558, 370}, kRight},  // 277 | 281
+        {"full screen on the right", kRight, kRight},
+        {"out of sight: the current one", {-3200, -1080, 1920, 1080}, kLeft},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(monitorOf(c.window, monitors, kLeft), c.monitor) << c.name;
+    }
+}
+
+TEST(Monitors, CentringCountsFromTheMonitorsCorner) {
+    // 1280 + (1920 - 558) div 2 = 1961, (1080 - 370) div 2 = 355
+    EXPECT_EQ(centredOn(kRight, {558, 370}), QPoint(1961, 355));
+    EXPECT_EQ(centredOn(kRight, kRight.size()), kRight.topLeft());
+    // A monitor above and left of the origin; a window larger than the monitor.
+    EXPECT_EQ(centredOn(QRect(-1280, -200, 1280, 1024), {558, 370}), QPoint(-919, 127));
+    EXPECT_EQ(centredOn(QRect(100, 0, 500, 300), {558, 370}), QPoint(71, -35));
+}
+
+TEST(WindowState, HiddenUntilPresentedThenCentredOrFullScreenOnTheGivenMonitor) {
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.setFixedSize(558, 370);
+    WindowState state(window);
+    EXPECT_FALSE(state.shown());
+    EXPECT_FALSE(window.isVisible());
+
+    const QRect monitor(200, 100, 1000, 700);
+    state.present(false, monitor);
+    EXPECT_TRUE(state.shown());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.pos(), QPoint(200 + (1000 - 558) / 2, 100 + (700 - 370) / 2));
+    EXPECT_FALSE(window.windowHandle()->windowStates() & Qt::WindowFullScreen);
+
+    window.setFixedSize(monitor.size());
+    state.present(true, monitor);
+    EXPECT_TRUE(window.windowHandle()->windowStates() & Qt::WindowFullScreen);
+
+    // Back to windowed after a resize, which drops full screen from the widget's own record:
+    // the window system's state is cleared all the same.
+    window.setFixedSize(558, 370);
+    state.present(false, monitor);
+    EXPECT_FALSE(window.windowHandle()->windowStates() & Qt::WindowFullScreen);
+    EXPECT_EQ(window.pos(), QPoint(421, 265));
+}
+
+TEST(WindowState, StartsFullScreenWhenFirstPresentedSo) {
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    WindowState state(window);
+    state.present(true, QRect(0, 0, 800, 600));
+    ASSERT_NE(window.windowHandle(), nullptr);
+    EXPECT_TRUE(window.windowHandle()->windowStates() & Qt::WindowFullScreen);
+    EXPECT_TRUE(window.isFullScreen());
+}
+
+TEST(WindowState, OffscreenPlacesWindowsItself) { EXPECT_FALSE(WindowState::compositorPlaces()); }
+
+}  // namespace
+}  // namespace mr

@@ -1,0 +1,16 @@
+// The Qt layers' tests share one QApplication, made before any test and destroyed after the last.
+// They run on the offscreen platform and SDL's dummy audio driver unless told otherwise.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    // Listing the tests at build time runs this too, without a display.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
