@@ -1,11 +1,11 @@
 // The device's hot paths on the virtual clock with faked seams: one game tick on a busy board,
 // the power-up pattern, the score display, and a whole game from the choice to the clock.
-#include <benchmark/benchmark.h>
-
 #include "core/device.h"
 #include "core/lcd/lcd_tables.h"
 #include "core/lcd/vid.h"
 #include "fakes.h"
+
+#include <benchmark/benchmark.h>
 
 namespace mr::test {
 namespace {

@@ -2,21 +2,21 @@
 // windowed face (558 x 370) and full screen (1920 x 1080) over a stretched backdrop; windowed,
 // also the repaint that brings the window's see-through shape up to date for what it drew; and
 // the default skin at zoom 1, 2 and 4, windowed and full screen on 3840 x 2160.
-#include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QRegion>
-
 #include "core/device.h"
+#include "fakes.h"
 #include "skin/face_painter.h"
 #include "skin/game_menu_picture.h"
 #include "skin/qt_picture.h"
 #include "skin/skin_folders.h"
 #include "skin/skin_loader.h"
 #include "skin/zoom.h"
-#include "fakes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
 
 namespace mr {
 namespace {

@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
-
 #include <cstdio>
 #include <ctime>
 #include <memory>

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
-
 #include <cstdio>
 #include <vector>
 

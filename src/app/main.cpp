@@ -1,22 +1,21 @@
 // Program start: the application object, the five windows in their order of creation, the event
 // loop. The main window is created first; closing it ends the program.
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QMetaObject>
-
-#include <memory>
-
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "desktop/platform_choice.h"
 #include "desktop/window_state.h"
 #include "sdl/sdl_preload.h"
-#include "windows/keys_form.h"
-#include "windows/about_form.h"
-#include "windows/manual_form.h"
 #include "skin/manual_settings.h"
+#include "windows/about_form.h"
+#include "windows/keys_form.h"
+#include "windows/manual_form.h"
 #include "windows/splash_form.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <memory>
 
 namespace {
 

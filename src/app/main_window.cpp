@@ -1,5 +1,11 @@
 #include "app/main_window.h"
 
+#include "display/face_view.h"
+#include "display/game_menu_overlay.h"
+#include "skin/skin_loader.h"
+#include "skin/zoom.h"
+#include "windows/keys_form.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -10,12 +16,6 @@
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QUrl>
-
-#include "display/face_view.h"
-#include "display/game_menu_overlay.h"
-#include "skin/skin_loader.h"
-#include "skin/zoom.h"
-#include "windows/keys_form.h"
 
 namespace mr {
 

@@ -3,32 +3,31 @@
 // its LCD model, timers and seams, builds itself in the creation steps of FormCreate, and routes
 // keys, clicks and drags onto the device.
 
-#include <QPoint>
-#include <QWidget>
-
-#include <functional>
-#include <memory>
-#include <optional>
-
-#include "app/qt_timer_driver.h"
-#include "settings/settings_file.h"
-#include "app/system_seams.h"
-#include "desktop/window_state.h"
-#include "core/device.h"
 #include "app/context_menu.h"
+#include "app/qt_timer_driver.h"
+#include "app/system_seams.h"
 #include "app/window_zoom.h"
-#include "skin/ini_file.h"
+#include "core/device.h"
 #include "core/lcd/lcd_model.h"
-#include "skin/skin_folders.h"
+#include "desktop/window_state.h"
 #include "input/hotspot_mouse.h"
 #include "input/key_bindings.h"
 #include "input/key_codes.h"
 #include "input/keyboard_input.h"
 #include "input/pad_input.h"
 #include "input/size_keys.h"
+#include "settings/settings_file.h"
+#include "skin/ini_file.h"
+#include "skin/skin_folders.h"
 #include "sound/sdl_sound_library.h"
 #include "sound/sound_output.h"
 #include "windows/splash_host.h"
+
+#include <QPoint>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace mr {
 

@@ -2,13 +2,12 @@
 // Runs the device's timers on Qt's event loop. Each timer gets a precise QTimer; the rule about
 // when a count restarts lives in mr::Timer, so this only starts and stops.
 
+#include "core/timer.h"
+
 #include <QObject>
 #include <QTimer>
-
 #include <map>
 #include <memory>
-
-#include "core/timer.h"
 
 namespace mr {
 

@@ -1,8 +1,8 @@
 #include "app/size_menu.h"
 
-#include <QActionGroup>
-
 #include "skin/zoom.h"
+
+#include <QActionGroup>
 
 namespace mr {
 

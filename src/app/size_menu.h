@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QMenu>
-
 #include <array>
 #include <functional>
 

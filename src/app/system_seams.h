@@ -2,9 +2,9 @@
 // The device's seams bound to the real world: the local wall-clock time and a random generator
 // seeded once at start-up from the high-resolution clock.
 
-#include <random>
-
 #include "core/seams.h"
+
+#include <random>
 
 namespace mr {
 

@@ -5,17 +5,16 @@
 // the screen. It sizes the window, places the face, sets the face view's scale, stores the
 // setting when it changes and keeps the "Size" submenu's check mark.
 
-#include <QSize>
-#include <QWidget>
-
-#include <functional>
-#include <memory>
-
 #include "app/size_menu.h"
 #include "core/seams.h"
 #include "display/face_view.h"
 #include "skin/skin_loader.h"
 #include "skin/zoom.h"
+
+#include <QSize>
+#include <QWidget>
+#include <functional>
+#include <memory>
 
 namespace mr {
 

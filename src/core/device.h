@@ -4,12 +4,12 @@
 // given. Its state keeps the handheld's own names, and its operations take no arguments: a
 // caller stores a new mode in DeviceMode and then calls Gam_Set_Mode.
 
-#include <array>
-#include <cstdint>
-
+#include "core/lcd/lcd_model.h"
 #include "core/seams.h"
 #include "core/timer.h"
-#include "core/lcd/lcd_model.h"
+
+#include <array>
+#include <cstdint>
 
 namespace mr {
 

@@ -1,6 +1,5 @@
 // Game play: the hero's moves, the game tick and the level rule.
 #include "core/device.h"
-
 #include "core/lcd/lcd_tables.h"
 #include "core/lcd/vid.h"
 

@@ -1,6 +1,5 @@
 // The miss sequence, the game-over sequence and the high scores.
 #include "core/device.h"
-
 #include "core/lcd/lcd_tables.h"
 #include "core/lcd/vid.h"
 

@@ -6,11 +6,11 @@
 // their counts were started (earliest start first). A handler may start, stop or change any
 // timer, itself included; a timer that a handler restarts counts from the handler's moment.
 
+#include "core/timer.h"
+
 #include <cstdint>
 #include <map>
 #include <vector>
-
-#include "core/timer.h"
 
 namespace mr {
 

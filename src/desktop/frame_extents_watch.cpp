@@ -1,11 +1,10 @@
 #include "desktop/frame_extents_watch.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
-
 #include <xcb/xcb.h>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
 

@@ -4,7 +4,6 @@
 // not hear of a frame that arrives after its last move or expose. Does nothing on other platforms.
 
 #include <QAbstractNativeEventFilter>
-
 #include <cstdint>
 #include <functional>
 

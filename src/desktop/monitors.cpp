@@ -1,18 +1,17 @@
 #include "desktop/monitors.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QtGui/qguiapplication_platform.h>
+#include "skin/presentation.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <cstdlib>
 #include <memory>
 #include <optional>
-
-#include "skin/presentation.h"
 
 namespace mr {
 

@@ -1,9 +1,9 @@
 #include "desktop/platform_choice.h"
 
+#include <xcb/xcb.h>
+
 #include <QLoggingCategory>
 #include <QtGlobal>
-
-#include <xcb/xcb.h>
 
 namespace mr {
 

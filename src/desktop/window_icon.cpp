@@ -1,13 +1,13 @@
 #include "desktop/window_icon.h"
 
+#include "desktop/window_state.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QObject>
 #include <QWidget>
-
-#include "desktop/window_state.h"
 
 namespace mr {
 

@@ -1,9 +1,10 @@
 #include "desktop/window_shape.h"
 
+#include <qpa/qplatformwindow.h>
+
 #include <QWidget>
 #include <QWindow>
 #include <QtMath>
-#include <qpa/qplatformwindow.h>
 
 namespace mr {
 

@@ -1,12 +1,12 @@
 #include "desktop/window_state.h"
 
+#include "desktop/monitors.h"
+#include "desktop/window_icon.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
-
-#include "desktop/monitors.h"
-#include "desktop/window_icon.h"
 
 namespace mr {
 

@@ -1,12 +1,12 @@
 #include "display/face_view.h"
 
+#include "desktop/window_shape.h"
+#include "skin/face_painter.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWindow>
-
-#include "desktop/window_shape.h"
-#include "skin/face_painter.h"
 
 namespace mr {
 

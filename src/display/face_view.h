@@ -5,14 +5,14 @@
 // the window's shape up to date for what it drew. It owns no state of the face beyond the window
 // colour, the scale and that shape.
 
+#include "core/lcd/lcd_model.h"
+#include "skin/window_mask.h"
+#include "skin/zoom.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
-
-#include "core/lcd/lcd_model.h"
-#include "skin/window_mask.h"
-#include "skin/zoom.h"
 
 namespace mr {
 

@@ -3,15 +3,14 @@
 // context menu, on the built-in translucent panel. A row's click runs its item's command, and
 // the release of the left button on it closes the overlay. The device runs on underneath.
 
+#include "core/lcd/lcd_model.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
-
 #include <array>
 #include <functional>
-
-#include "core/lcd/lcd_model.h"
 
 namespace mr {
 

@@ -2,10 +2,10 @@
 // The hint texts of the eight hotspots on the face, built from the key bound to each button. They
 // are data: the main window shows them as tooltips of the hotspot elements.
 
+#include "core/lcd/elements.h"
+
 #include <array>
 #include <string>
-
-#include "core/lcd/elements.h"
 
 namespace mr {
 

@@ -3,13 +3,12 @@
 // each, and the press/release routing: only the left button presses, and the release goes to the
 // hotspot where the press began, wherever the pointer is by then.
 
-#include <Qt>
-
-#include <memory>
-#include <optional>
-
 #include "core/lcd/elements.h"
 #include "input/buttons.h"
+
+#include <Qt>
+#include <memory>
+#include <optional>
 
 namespace mr {
 

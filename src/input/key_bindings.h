@@ -2,13 +2,13 @@
 // The 40 keys a button can be bound to (KeyNames) and the seven bindings (KeyBindings): their
 // defaults, their storage as Key1..Key7, and the key code each stored index stands for.
 
+#include "core/seams.h"
+#include "input/button_hints.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include "core/seams.h"
-#include "input/button_hints.h"
 
 namespace mr {
 

@@ -1,7 +1,6 @@
 #include "input/key_codes.h"
 
 #include <QGuiApplication>
-
 #include <array>
 
 namespace mr {

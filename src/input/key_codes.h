@@ -4,7 +4,6 @@
 // code whatever the modifiers, and its release is matched to its press by the physical key.
 
 #include <QKeyEvent>
-
 #include <cstdint>
 #include <unordered_map>
 

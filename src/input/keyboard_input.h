@@ -3,12 +3,12 @@
 // bindings, and the arrow keys in pairs as the four diagonals. Keys arrive here as key codes;
 // the context menu's shortcuts are taken off before.
 
-#include <cstdint>
-#include <memory>
-
 #include "core/lcd/lcd_model.h"
 #include "input/buttons.h"
 #include "input/key_bindings.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace mr {
 

@@ -1,10 +1,10 @@
 #include "input/pad_input.h"
 
+#include "core/seams.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
-
-#include "core/seams.h"
 
 namespace mr {
 

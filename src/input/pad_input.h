@@ -5,12 +5,12 @@
 // main window owns it (no Qt parent: it must go before the window's timers and device do) and
 // starts it with the device.
 
-#include <QObject>
-#include <Qt>
-
 #include "input/buttons.h"
 #include "input/pad_reader.h"
 #include "input/pad_router.h"
+
+#include <QObject>
+#include <Qt>
 
 class QWidget;
 

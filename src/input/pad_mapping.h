@@ -3,14 +3,14 @@
 // seven buttons each one drives: the defaults, and the user's own lists Pad1..Pad7 in the
 // settings store. No toolkit here; the SDL side turns its events into these controls.
 
+#include "core/seams.h"
+#include "input/buttons.h"
+
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "core/seams.h"
-#include "input/buttons.h"
 
 namespace mr {
 

@@ -6,10 +6,10 @@
 // idle watch about 13 ms of CPU a minute). SDL stays behind this file: its header does not name
 // SDL. A game-controller subsystem that cannot start leaves the reader asleep for good.
 
-#include <memory>
-
 #include "core/timer.h"
 #include "input/pad_router.h"
+
+#include <memory>
 
 namespace mr {
 

@@ -9,15 +9,15 @@
 // pads stop acting; a control still held when they act again presses nothing until pressed anew.
 // Pads are told apart by a number.
 
+#include "core/timer.h"
+#include "input/buttons.h"
+#include "input/pad_mapping.h"
+
 #include <array>
 #include <bitset>
 #include <map>
 #include <memory>
 #include <optional>
-
-#include "core/timer.h"
-#include "input/buttons.h"
-#include "input/pad_mapping.h"
 
 namespace mr {
 

@@ -4,13 +4,12 @@
 // (Shift may be, as it types the Plus on many layouts). Their keys never reach the device, their
 // releases neither; Ctrl itself does, as a button may be bound to it.
 
-#include <QKeyEvent>
+#include "input/key_codes.h"
+#include "skin/zoom.h"
 
+#include <QKeyEvent>
 #include <optional>
 #include <unordered_set>
-
-#include "skin/zoom.h"
-#include "input/key_codes.h"
 
 namespace mr {
 

@@ -5,9 +5,9 @@
 // of its own, that happens beside the skin's decoding. Only the calls the program makes are
 // looked up. For the sound library and the pad reader, the two places SDL is used.
 
-#include <SDL.h>
-
 #include "sdl/sdl_preload.h"
+
+#include <SDL.h>
 
 namespace mr::sdl {
 

@@ -3,12 +3,11 @@
 // $XDG_CONFIG_HOME/Quenlar/MoonRmbl50.conf. Values are written as text and every write is synced
 // through a temporary file renamed into place, so a crash never leaves a damaged file.
 
+#include "core/seams.h"
+
 #include <QSettings>
 #include <QString>
-
 #include <memory>
-
-#include "core/seams.h"
 
 namespace mr {
 

@@ -3,7 +3,6 @@
 #include <QIODevice>
 #include <QStringDecoder>
 #include <QStringList>
-
 #include <array>
 
 namespace mr {

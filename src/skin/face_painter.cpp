@@ -1,8 +1,8 @@
 #include "skin/face_painter.h"
 
-#include <cmath>
-
 #include "skin/qt_picture.h"
+
+#include <cmath>
 
 namespace mr {
 

@@ -5,15 +5,15 @@
 // variant that suits it and is drawn into the element's rectangle at that scale: untouched where
 // the variant is exactly the size, nearest-neighbour at whole ratios, smooth at fractional ones.
 
+#include "core/lcd/lcd_model.h"
+#include "skin/window_mask.h"
+#include "skin/zoom.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
 #include <QRegion>
-
-#include "core/lcd/lcd_model.h"
-#include "skin/window_mask.h"
-#include "skin/zoom.h"
 
 namespace mr {
 

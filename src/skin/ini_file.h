@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QHash>
 #include <QString>
-
 #include <functional>
 #include <optional>
 

@@ -3,9 +3,9 @@
 // bmp, jpg/jpeg, png and ico, with their @2x..@4x variants. The placeholder marks an element
 // whose named file is missing.
 
-#include <QString>
-
 #include "skin/qt_picture.h"
+
+#include <QString>
 
 namespace mr {
 

@@ -6,7 +6,6 @@
 
 #include <QSize>
 #include <QString>
-
 #include <vector>
 
 namespace mr {

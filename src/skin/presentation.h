@@ -2,11 +2,11 @@
 // The arithmetic of the window's presentation: centring, the face's offsets on the screen, the
 // logo's corner, and the bounds that keep sizes and places from a skin usable.
 
+#include "core/lcd/lcd_model.h"
+
 #include <QPoint>
 #include <QSize>
 #include <QString>
-
-#include "core/lcd/lcd_model.h"
 
 namespace mr {
 

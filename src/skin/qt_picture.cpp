@@ -1,11 +1,10 @@
 #include "skin/qt_picture.h"
 
-#include <QDebug>
-
-#include <algorithm>
-
 #include "skin/picture_loader.h"
 #include "skin/picture_variants.h"
+
+#include <QDebug>
+#include <algorithm>
 
 namespace mr {
 

@@ -6,12 +6,11 @@
 // (NAME@2x.EXT ...); only the one the current scale needs is held, loaded when it is first
 // needed, and each follows the same rules of transparency with its own pixels.
 
+#include "core/lcd/lcd_model.h"
+
 #include <QImage>
 #include <QString>
-
 #include <vector>
-
-#include "core/lcd/lcd_model.h"
 
 namespace mr {
 

@@ -1,14 +1,13 @@
 #include "skin/skin_loader.h"
 
-#include <QFileInfo>
-
-#include <algorithm>
-
 #include "skin/game_menu_picture.h"
 #include "skin/ini_file.h"
 #include "skin/picture_loader.h"
 #include "skin/skin_findings.h"
 #include "skin/zoom.h"
+
+#include <QFileInfo>
+#include <algorithm>
 
 namespace mr {
 

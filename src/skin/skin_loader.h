@@ -3,19 +3,18 @@
 // main window what its client area, colour and colour key become. It runs at start-up and on
 // every switch of the full-screen option, and keeps nothing between runs.
 
+#include "core/lcd/lcd_model.h"
+#include "skin/ini_file.h"
+#include "skin/presentation.h"
+#include "skin/skin_folders.h"
+
 #include <QColor>
 #include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <utility>
-
-#include "skin/ini_file.h"
-#include "core/lcd/lcd_model.h"
-#include "skin/presentation.h"
-#include "skin/skin_folders.h"
 
 namespace mr {
 

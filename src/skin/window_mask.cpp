@@ -1,6 +1,5 @@
 #include "skin/window_mask.h"
 
-
 #include <vector>
 
 namespace mr {

@@ -1,9 +1,9 @@
 #include "skin/zoom.h"
 
+#include "skin/presentation.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "skin/presentation.h"
 
 namespace mr {
 

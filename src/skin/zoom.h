@@ -4,13 +4,13 @@
 // window and the pointer back, and gives the scale each picture is drawn at: the zoom times the
 // screen's device pixel ratio. The backdrop, the logo and the menu symbol are not zoomed.
 
+#include "core/lcd/lcd_model.h"
+
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
-
-#include "core/lcd/lcd_model.h"
 
 namespace mr {
 

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
-
 #include <utility>
 
 namespace mr {

@@ -5,7 +5,6 @@
 
 #include <QUrl>
 #include <QWidget>
-
 #include <functional>
 
 namespace mr {

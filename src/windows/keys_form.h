@@ -3,12 +3,11 @@
 // buttons share a key, and Accept storing Key1..Key7. It works as a modal dialog although it is
 // an ordinary window: the main window is disabled while it is shown and enabled on every way out.
 
-#include <QWidget>
+#include "input/key_bindings.h"
 
+#include <QWidget>
 #include <array>
 #include <cstdint>
-
-#include "input/key_bindings.h"
 
 class QComboBox;
 class QLabel;

@@ -1,8 +1,8 @@
 #include "windows/manual_form.h"
 
-#include "windows/manual_buttons.h"
 #include "skin/manual_pages.h"
 #include "skin/manual_settings.h"
+#include "windows/manual_buttons.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>

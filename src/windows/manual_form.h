@@ -11,7 +11,6 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
-
 #include <array>
 
 namespace mr {

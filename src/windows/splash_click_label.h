@@ -3,7 +3,6 @@
 // button, it fires when the left button is released over it after being pressed there.
 
 #include <QLabel>
-
 #include <functional>
 
 namespace mr {

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QUrl>
-
 #include <algorithm>
 #include <string>
 

@@ -3,11 +3,11 @@
 // the sound driver choice, links, and the option to show it next time. When that option is off
 // and a driver is stored, it runs its Play step while it is created and is never seen.
 
-#include <QWidget>
-
 #include "core/seams.h"
 #include "input/key_codes.h"
 #include "windows/splash_host.h"
+
+#include <QWidget>
 
 class QCheckBox;
 class QComboBox;

@@ -4,7 +4,6 @@
 // The main window implements it; the splash window knows nothing else about it.
 
 #include <QRect>
-
 #include <string_view>
 
 namespace mr {

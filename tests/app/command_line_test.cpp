@@ -1,12 +1,11 @@
 // The command line: a table of argument lists and what each asks for.
 
+#include "app/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
-
 #include <ostream>
-
-#include "app/command_line.h"
 
 namespace mr {
 namespace {

@@ -2,21 +2,20 @@
 // the device they press and release, read off the hero's post and the pressed pictures. The game
 // is in play with its tick stopped, on a virtual clock, so only the 70 ms move lock runs.
 
+#include "app/main_window.h"
+#include "case_names.h"
+#include "core/lcd/lcd_tables.h"
+#include "core/virtual_clock.h"
+#include "fakes.h"
+#include "main_window_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-
 #include <map>
 #include <sstream>
-
-#include "app/main_window.h"
-#include "core/virtual_clock.h"
-#include "core/lcd/lcd_tables.h"
-#include "case_names.h"
-#include "fakes.h"
-#include "main_window_fixture.h"
 
 namespace mr {
 namespace {

@@ -4,6 +4,9 @@
 // holds them, and the window's services bound to both (no message box, no ending; the device on a
 // virtual clock when the test gives one).
 
+#include "app/main_window.h"
+#include "core/virtual_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <QEvent>
@@ -12,13 +15,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
-
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "app/main_window.h"
-#include "core/virtual_clock.h"
 
 namespace mr::test {
 

@@ -1,17 +1,17 @@
 // The main window's menus: the right-click menu's items, shortcuts and commands, and the in-game
 // menu overlay of full screen, its rows and what they run, on Qt's offscreen platform.
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QFontMetrics>
-#include <QMouseEvent>
-
 #include "app/main_window.h"
 #include "core/virtual_clock.h"
 #include "display/game_menu_overlay.h"
 #include "fakes.h"
 #include "main_window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMouseEvent>
 
 namespace mr {
 namespace {

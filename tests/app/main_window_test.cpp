@@ -1,6 +1,15 @@
 // The main window as start-up builds it: creation steps, first placement, the device's start, the
 // full-screen switch and the fatal missing Config.ini, on Qt's offscreen platform.
 
+#include "app/main_window.h"
+
+#include "core/virtual_clock.h"
+#include "display/game_menu_overlay.h"
+#include "fakes.h"
+#include "main_window_fixture.h"
+#include "windows/keys_form.h"
+#include "windows/splash_form.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,14 +18,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
-
-#include "app/main_window.h"
-#include "core/virtual_clock.h"
-#include "display/game_menu_overlay.h"
-#include "fakes.h"
-#include "main_window_fixture.h"
-#include "windows/keys_form.h"
-#include "windows/splash_form.h"
 
 namespace mr {
 namespace {

@@ -4,24 +4,22 @@
 // lights its button's picture, each release hides it) and the hero's post. The game is in play
 // with its tick stopped, so only the device's 70 ms move lock runs besides the pads.
 
+#include "app/main_window.h"
+#include "case_names.h"
+#include "core/lcd/lcd_tables.h"
+#include "core/virtual_clock.h"
+#include "fakes.h"
+#include "main_window_fixture.h"
+#include "sdl_virtual_pad.h"
+#include "windows/keys_form.h"
+
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
-
-#include <SDL.h>
-
 #include <array>
 #include <memory>
 #include <sstream>
-
-#include "app/main_window.h"
-#include "core/virtual_clock.h"
-#include "core/lcd/lcd_tables.h"
-#include "case_names.h"
-#include "fakes.h"
-#include "windows/keys_form.h"
-#include "main_window_fixture.h"
-#include "sdl_virtual_pad.h"
 
 namespace mr {
 namespace {

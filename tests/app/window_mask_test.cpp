@@ -1,15 +1,15 @@
 // The see-through shape of the windowed main window follows the frame as drawn: a figure lit over
 // key-coloured pixels shows, and the desktop shows again where it goes dark.
 
+#include "app/main_window.h"
+#include "display/face_view.h"
+#include "main_window_fixture.h"
+#include "picture_fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
-
-#include "app/main_window.h"
-#include "display/face_view.h"
-#include "picture_fixtures.h"
-#include "main_window_fixture.h"
 
 namespace mr {
 namespace {

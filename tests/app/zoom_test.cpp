@@ -2,6 +2,11 @@
 // reach the device, Ctrl itself excepted), the "Size" submenu, a click on a drawn button of the
 // zoomed face, and the window keeping its centre.
 
+#include "app/main_window.h"
+#include "display/face_view.h"
+#include "display/game_menu_overlay.h"
+#include "main_window_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,11 +14,6 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QScreen>
-
-#include "app/main_window.h"
-#include "display/face_view.h"
-#include "display/game_menu_overlay.h"
-#include "main_window_fixture.h"
 
 namespace mr {
 namespace {

@@ -2,6 +2,10 @@
 // A device on a virtual clock with every seam faked, as the core tests use it, and the readings
 // the tests take from it: lit figures by name, running timers, samples played.
 
+#include "core/device.h"
+#include "core/lcd/lcd_tables.h"
+#include "fakes.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,10 +14,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "core/device.h"
-#include "core/lcd/lcd_tables.h"
-#include "fakes.h"
 
 namespace mr {
 

@@ -2,15 +2,15 @@
 // Fakes for the device's seams: a recording sound player, a settings store in memory, a settable
 // local time, a scripted random source, and pictures that say which digit they are.
 
+#include "core/lcd/lcd_model.h"
+#include "core/seams.h"
+#include "core/virtual_clock.h"
+
 #include <deque>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
-
-#include "core/seams.h"
-#include "core/virtual_clock.h"
-#include "core/lcd/lcd_model.h"
 
 namespace mr::test {
 

@@ -1,12 +1,12 @@
 // Game play: the first ticks, catches, the entry and crowding rules, the hero's moves and the
 // level table.
+#include "core/lcd/vid.h"
+#include "device_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "device_fixture.h"
-#include "core/lcd/vid.h"
 
 namespace mr::test {
 namespace {

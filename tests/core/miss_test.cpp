@@ -1,11 +1,11 @@
 // Misses, the game-over sequence and the high scores.
+#include "device_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
-
-#include "device_fixture.h"
 
 namespace mr::test {
 namespace {

@@ -1,13 +1,13 @@
 // The modes and the three front buttons: what each mode shows and runs, every transition, and
 // the wait between choosing a game and its start.
+#include "device_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
-
-#include "device_fixture.h"
 
 namespace mr::test {
 namespace {

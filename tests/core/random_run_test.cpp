@@ -4,6 +4,8 @@
 // exact account of what each tick must do to the board.
 //
 // The run is seeded; the seed is printed, and MR_RANDOM_RUN_SEED=<n> repeats a run.
+#include "device_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,8 +14,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "device_fixture.h"
 
 // A check for the hot loop: free when it holds, a failure with its text when not.
 #define RUN_CHECK(condition) \

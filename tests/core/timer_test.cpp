@@ -1,10 +1,11 @@
+#include "core/timer.h"
+
+#include "core/virtual_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "core/timer.h"
-#include "core/virtual_clock.h"
 
 namespace mr {
 namespace {

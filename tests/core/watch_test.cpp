@@ -1,11 +1,11 @@
 // The watch displays: time of day, alarm, chronograph and date, and the colon's rhythm.
+#include "device_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "device_fixture.h"
 
 namespace mr::test {
 namespace {

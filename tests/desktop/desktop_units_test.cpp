@@ -1,15 +1,15 @@
 // The units between the program and the desktop: which window system it runs on, which monitor
 // "the screen" is, and the main window's presentation there (offscreen platform).
 
+#include "desktop/monitors.h"
+#include "desktop/platform_choice.h"
+#include "desktop/window_state.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QWidget>
 #include <QWindow>
-
-#include "desktop/monitors.h"
-#include "desktop/platform_choice.h"
-#include "desktop/window_state.h"
 
 namespace mr {
 namespace {

@@ -1,8 +1,8 @@
 // Centring a window by its frame: where its client area goes for a frame of given margins, and
 // what a window being opened does with the frames it reads in the orders window managers bring.
-#include <gtest/gtest.h>
-
 #include "desktop/frame_centring.h"
+
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <string>

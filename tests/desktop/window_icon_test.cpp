@@ -1,5 +1,7 @@
 // The window icon: our pictures at their sizes, set only after the first paint.
 
+#include "desktop/window_icon.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,8 +10,6 @@
 #include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QWidget>
-
-#include "desktop/window_icon.h"
 
 namespace mr {
 namespace {

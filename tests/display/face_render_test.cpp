@@ -1,18 +1,18 @@
 // Painting the face: the window colour, stacking order, clipping, each kind's transparency, the
 // backdrop's fits, the colour-key mask, and the view repainting only what the model changed.
+#include "core/lcd/vid.h"
+#include "display/face_view.h"
+#include "picture_fixtures.h"
+#include "skin/face_painter.h"
+#include "skin/picture_loader.h"
+#include "skin/skin_loader.h"
+#include "skin/window_mask.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPaintEvent>
 #include <QRegion>
-
-#include "skin/face_painter.h"
-#include "display/face_view.h"
-#include "core/lcd/vid.h"
-#include "skin/picture_loader.h"
-#include "skin/skin_loader.h"
-#include "skin/window_mask.h"
-#include "picture_fixtures.h"
 
 namespace mr {
 namespace {

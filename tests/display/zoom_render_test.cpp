@@ -3,15 +3,15 @@
 // ones, and a see-through shape as fine as the device pixels, with no pixel of the key colour
 // left along its edge. Run also with QT_SCALE_FACTOR 1.5 and 2 (Display.AtScale*).
 
+#include "display/face_view.h"
+#include "picture_fixtures.h"
+#include "skin/face_painter.h"
+#include "skin/picture_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPixmap>
-
-#include "skin/face_painter.h"
-#include "display/face_view.h"
-#include "skin/picture_loader.h"
-#include "picture_fixtures.h"
 
 namespace mr {
 namespace {

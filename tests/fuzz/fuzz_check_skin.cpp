@@ -2,10 +2,10 @@
 // picture under the names the seeds use): whatever the folder holds, the checker ends with lines
 // of the documented form and an exit status of 0, 1 or 2, and a contact sheet can be drawn.
 
+#include "fuzz_input.h"
 #include "skin/check/contact_sheet.h"
 #include "skin/check/skin_checker.h"
 #include "skin/skin_loader.h"
-#include "fuzz_input.h"
 
 namespace {
 

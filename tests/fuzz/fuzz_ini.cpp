@@ -1,14 +1,13 @@
 // The Config.ini reader with its integer and colour conversions: any bytes read as a file, every
 // key the skin and the manual ask for looked up, and the conversions held to their round trips.
 
+#include "fuzz_input.h"
+#include "skin/ini_file.h"
+
 #include <QColor>
 #include <QString>
-
 #include <cstdint>
 #include <cstring>
-
-#include "skin/ini_file.h"
-#include "fuzz_input.h"
 
 namespace {
 

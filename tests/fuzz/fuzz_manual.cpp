@@ -1,13 +1,13 @@
 // The manual page loader: a fuzzed Config.ini (its "Manual" section) and one fuzzed page file,
 // written as page 1 and page 5; the window is made, leafed through and painted.
 
+#include "fuzz_input.h"
+#include "skin/manual_settings.h"
+#include "windows/manual_form.h"
+
 #include <QDir>
 #include <QImage>
 #include <QRegion>
-
-#include "fuzz_input.h"
-#include "windows/manual_form.h"
-#include "skin/manual_settings.h"
 
 namespace {
 

@@ -5,17 +5,16 @@
 // it writes reads back as written, and without an "@" (where Qt's own reader would decode stored
 // types) it reads what Qt's reader reads.
 
-#include <QFile>
-#include <QSettings>
-
-#include <array>
-#include <limits>
-
-#include "settings/settings_file.h"
-#include "settings/settings_ini_format.h"
 #include "fuzz_input.h"
 #include "input/key_bindings.h"
 #include "input/pad_mapping.h"
+#include "settings/settings_file.h"
+#include "settings/settings_ini_format.h"
+
+#include <QFile>
+#include <QSettings>
+#include <array>
+#include <limits>
 
 namespace {
 

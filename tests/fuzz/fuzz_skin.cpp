@@ -3,15 +3,15 @@
 // under every name the seeds use, in the skin and the backdrop folders, and a folder stands where
 // "d.png" is named.
 
+#include "core/lcd/lcd_model.h"
+#include "fuzz_input.h"
+#include "skin/face_painter.h"
+#include "skin/presentation.h"
+#include "skin/skin_loader.h"
+
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-
-#include "skin/face_painter.h"
-#include "core/lcd/lcd_model.h"
-#include "skin/presentation.h"
-#include "skin/skin_loader.h"
-#include "fuzz_input.h"
 
 namespace {
 

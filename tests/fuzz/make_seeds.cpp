@@ -2,16 +2,15 @@
 // pictures drawn here, in every format the loaders read, plus a few damaged ones. The text-only
 // seeds of the other targets are kept as files beside this one. Usage: fuzz_make_seeds OUT_DIR
 
+#include "fuzz_input.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-
 #include <cstdio>
-
-#include "fuzz_input.h"
 
 namespace {
 

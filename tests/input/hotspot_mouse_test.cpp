@@ -1,12 +1,13 @@
+#include "input/hotspot_mouse.h"
+
+#include "device_fixture.h"
+#include "recording_buttons.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "device_fixture.h"
-#include "input/hotspot_mouse.h"
-#include "recording_buttons.h"
 
 namespace mr::test {
 namespace {

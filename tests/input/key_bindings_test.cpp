@@ -1,13 +1,14 @@
+#include "input/key_bindings.h"
+
+#include "fakes.h"
+#include "windows/keys_form.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "fakes.h"
-#include "input/key_bindings.h"
-#include "windows/keys_form.h"
 
 namespace mr::test {
 namespace {

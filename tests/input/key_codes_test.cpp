@@ -1,11 +1,12 @@
+#include "input/key_codes.h"
+
+#include "input/key_bindings.h"
+#include "key_event.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "input/key_bindings.h"
-#include "input/key_codes.h"
-#include "key_event.h"
 
 namespace mr::test {
 namespace {

@@ -1,12 +1,13 @@
+#include "input/keyboard_input.h"
+
+#include "device_fixture.h"
+#include "fakes.h"
+#include "recording_buttons.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "device_fixture.h"
-#include "fakes.h"
-#include "input/keyboard_input.h"
-#include "recording_buttons.h"
 
 namespace mr::test {
 namespace {

@@ -1,12 +1,12 @@
 // The pad's control names and the lists Pad1..Pad7: SDL's own spelling, what a list names, and
 // the defaults when the store holds nothing.
 
-#include <gtest/gtest.h>
-
-#include <SDL.h>
+#include "input/pad_mapping.h"
 
 #include "fakes.h"
-#include "input/pad_mapping.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
 
 namespace mr::test {
 namespace {

@@ -2,16 +2,17 @@
 // releases, axis moves, pads going away and the pads stopping to act, and the press and release
 // calls they make.
 
+#include "input/pad_router.h"
+
+#include "case_names.h"
+#include "fakes.h"
+#include "recording_buttons.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "case_names.h"
-#include "fakes.h"
-#include "input/pad_router.h"
-#include "recording_buttons.h"
 
 namespace mr::test {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 // A button sink that writes down every press and release, as "NW+" and "NW-".
 
+#include "input/buttons.h"
+
 #include <string>
 #include <vector>
-
-#include "input/buttons.h"
 
 namespace mr::test {
 

@@ -1,6 +1,10 @@
 // Runs every row of bad_inputs.tsv through the main window: the row's setup breaks one input, the
 // window is made as start-up makes it, and the row's checks say what the user must get.
 
+#include "program_folder.h"
+#include "skin/picture_loader.h"
+#include "skin/qt_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,16 +12,11 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
-
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "skin/qt_picture.h"
-#include "skin/picture_loader.h"
-#include "program_folder.h"
 
 namespace mr::test {
 namespace {

@@ -1,16 +1,16 @@
 // Two instances of the program on one settings file: a record that another process stores while
 // this one plays is seen at game over and never overwritten by a lesser result.
 
+#include "core/device.h"
+#include "core/lcd/lcd_model.h"
+#include "core/virtual_clock.h"
+#include "fakes.h"
+#include "settings/settings_file.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include "settings/settings_file.h"
-#include "core/device.h"
-#include "core/virtual_clock.h"
-#include "core/lcd/lcd_model.h"
-#include "fakes.h"
 
 namespace mr::test {
 namespace {

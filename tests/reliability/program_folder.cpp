@@ -1,5 +1,9 @@
 #include "program_folder.h"
 
+#include "beeps.h"
+
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -9,10 +13,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpression>
-
-#include <unistd.h>
-
-#include "beeps.h"
 
 namespace mr::test {
 

@@ -3,18 +3,17 @@
 // a face picture, the six beeps), a separate settings folder, the working directory moved into
 // the program folder for the test's life, and the main window built on a virtual clock.
 
+#include "app/main_window.h"
+#include "core/virtual_clock.h"
+#include "fakes.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <memory>
 #include <vector>
-
-#include "app/main_window.h"
-#include "core/virtual_clock.h"
-#include "fakes.h"
 
 namespace mr::test {
 

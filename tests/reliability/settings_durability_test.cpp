@@ -2,21 +2,20 @@
 // disk that refuses to let the file grow. The store writes a new file and renames it into place;
 // the old one is never opened for writing.
 
+#include "settings/settings_file.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <csignal>
 #include <random>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "settings/settings_file.h"
 
 namespace mr::test {
 namespace {

@@ -6,17 +6,17 @@
 // --once it writes VALUE a single time and prints "stored 1" or "stored 0". A file size limit
 // makes the system refuse to let a file grow past it, as a full disk would.
 
-#include <QCoreApplication>
-#include <QString>
+#include "settings/settings_file.h"
 
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "settings/settings_file.h"
+#include <QCoreApplication>
+#include <QString>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 

@@ -2,6 +2,8 @@
 // and then the full-screen switch. Memory and open files must end where they stood after the first
 // minutes, and the device must still answer.
 
+#include "program_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,10 +12,7 @@
 #include <QMouseEvent>
 #include <QSemaphore>
 #include <QThreadPool>
-
 #include <random>
-
-#include "program_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MR_UNDER_ASAN 1

@@ -1,11 +1,10 @@
 // SDL loaded at run time: every function the program calls is found, once, in the library the
 // linker would have bound.
 
-#include <gtest/gtest.h>
+#include "sdl/sdl_runtime.h"
 
 #include <dlfcn.h>
-
-#include "sdl/sdl_runtime.h"
+#include <gtest/gtest.h>
 
 namespace mr::sdl {
 namespace {

@@ -1,5 +1,9 @@
 // The settings store on disk: where the file lands, the text it holds, how text reads back, and
 // what a damaged file or an unwritable folder does.
+#include "settings/settings_file.h"
+
+#include "input/pad_mapping.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -7,14 +11,10 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
-
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "settings/settings_file.h"
-#include "input/pad_mapping.h"
 
 namespace mr {
 namespace {

@@ -1,17 +1,17 @@
 // The settings file's text-only INI form: it reads what Qt's INI reader reads from the same bytes,
 // what it writes reads back as written (by it and by Qt), and a stored Qt type stays text.
+#include "settings/settings_ini_format.h"
+
+#include "settings/settings_file.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <string>
 #include <vector>
-
-#include "settings/settings_file.h"
-#include "settings/settings_ini_format.h"
 
 namespace mr {
 namespace {

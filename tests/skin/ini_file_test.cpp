@@ -1,10 +1,10 @@
 // The Config.ini reader: syntax, case, duplicates, the typed values, and files that are not
 // configuration files at all.
+#include "skin/ini_file.h"
+
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
-
-#include "skin/ini_file.h"
 
 namespace mr {
 namespace {

@@ -1,9 +1,9 @@
+#include "skin/manual_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-
-#include "skin/manual_settings.h"
 
 namespace mr {
 namespace {

@@ -1,12 +1,11 @@
 #include "picture_fixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-
-#include <gtest/gtest.h>
-
 #include <fstream>
 
 namespace mr::test {

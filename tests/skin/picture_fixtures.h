@@ -2,20 +2,19 @@
 // Helpers for the display tests: a temporary skin folder the tests write Config.ini and pictures
 // into, small pictures in chosen colours, and forged picture files.
 
+#include "core/lcd/lcd_model.h"
+
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
 #include <QSize>
-#include <QColor>
-#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <ostream>
 #include <string>
-
-#include "core/lcd/lcd_model.h"
 
 // Qt's geometry in failure messages as numbers (found by argument-dependent lookup).
 inline void PrintTo(const QPoint& p, std::ostream* out) {

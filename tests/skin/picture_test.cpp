@@ -1,12 +1,12 @@
 // Pictures: the decoder chosen by extension, the messages of failed loads, the placeholder, the
 // transparency of each kind, and the built-in menu picture.
+#include "picture_fixtures.h"
+#include "skin/game_menu_picture.h"
+#include "skin/picture_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
-
-#include "skin/game_menu_picture.h"
-#include "skin/picture_loader.h"
-#include "picture_fixtures.h"
 
 namespace mr {
 namespace {

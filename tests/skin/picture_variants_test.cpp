@@ -1,11 +1,12 @@
 // Picture variants: their names beside the picture, which exist and how large, which one suits a
 // scale, and the loader holding only the one the current scale needs.
 
-#include <gtest/gtest.h>
-
-#include "skin/picture_loader.h"
 #include "skin/picture_variants.h"
+
 #include "picture_fixtures.h"
+#include "skin/picture_loader.h"
+
+#include <gtest/gtest.h>
 
 namespace mr {
 namespace {

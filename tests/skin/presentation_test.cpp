@@ -1,10 +1,10 @@
 // The presentation's arithmetic: centring, the game offsets, the logo's corners and the bounds
 // on what a skin may ask for.
+#include "skin/presentation.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
-
-#include "skin/presentation.h"
 
 namespace mr {
 namespace {

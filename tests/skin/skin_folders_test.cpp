@@ -2,18 +2,19 @@
 // program's own files are found, and the user's copy made for editing when the program folder is
 // read-only. Three folders in a temporary tree stand for the program folder, the user's data
 // folder and a working directory elsewhere.
+#include "skin/skin_folders.h"
+
+#include "core/lcd/lcd_model.h"
+#include "picture_fixtures.h"
+#include "skin/qt_picture.h"
+#include "skin/skin_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include "core/lcd/lcd_model.h"
-#include "skin/skin_folders.h"
-#include "skin/skin_loader.h"
-#include "skin/qt_picture.h"
-#include "picture_fixtures.h"
 
 namespace mr {
 namespace {

@@ -1,14 +1,15 @@
 // The skin loader on small skins written into a temporary folder: the order of its steps, the
 // values it reads, the windowed and full-screen presentations, and skins that are broken.
+#include "skin/skin_loader.h"
+
+#include "picture_fixtures.h"
+#include "skin/game_menu_picture.h"
+#include "skin/picture_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QRandomGenerator>
-
-#include "skin/game_menu_picture.h"
-#include "skin/picture_loader.h"
-#include "skin/skin_loader.h"
-#include "picture_fixtures.h"
 
 namespace mr {
 namespace {

@@ -1,12 +1,12 @@
 // The window's shape from a frame: exactly the pixels not in the key colour, kept up to date one
 // drawn rectangle at a time.
 
+#include "skin/window_mask.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QRandomGenerator>
-
-#include "skin/window_mask.h"
 
 namespace mr {
 namespace {

@@ -1,16 +1,16 @@
 // The zoom's arithmetic: the setting as stored, the windowed and full-screen places of the face,
 // the size shortcuts' steps, and the pointer mapped back onto the elements at every zoom.
 
+#include "skin/zoom.h"
+
+#include "picture_fixtures.h"
+#include "skin/qt_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QString>
-
 #include <vector>
-
-#include "skin/qt_picture.h"
-#include "skin/zoom.h"
-#include "picture_fixtures.h"
 
 namespace mr {
 namespace {

@@ -4,6 +4,7 @@
 // event of the thread, never on the clock, and no check counts on how soon the thread runs.
 
 #include "sound/audio_device.h"
+
 #include "sound_test_support.h"
 
 #include <gtest/gtest.h>

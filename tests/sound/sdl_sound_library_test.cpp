@@ -1,22 +1,21 @@
 // The sound layer on SDL2's audio device, with SDL's dummy and disk drivers.
 
-#include "beeps.h"
 #include "sound/sdl_sound_library.h"
+
+#include "beeps.h"
 #include "sound/sound_output.h"
 #include "sound_test_support.h"
 
 #include <SDL.h>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
-#include <thread>
-
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +23,7 @@
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace mr::test {

@@ -1,7 +1,8 @@
 // The sound layer's decisions, seen through the calls it makes into the library.
 
-#include "sound/sound_drivers.h"
 #include "sound/sound_output.h"
+
+#include "sound/sound_drivers.h"
 #include "sound_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,16 +1,15 @@
 // The face on the manual's pages is the default skin's: drawn at its own size with every figure
 // lit, it matches the skin's own preview composed from the pictures in the program folder.
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
+#include "face_drawing.h"
+#include "preview.h"
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <cstdlib>
-
-#include "face_drawing.h"
-#include "preview.h"
 
 namespace {
 

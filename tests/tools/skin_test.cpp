@@ -1,13 +1,13 @@
 // The default skin as the build leaves it in the program folder: a Config.ini the skin loader can
 // take whole, and pictures that decode and fit the places the file gives them.
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QTextStream>
-
-#include <gtest/gtest.h>
 
 namespace {
 

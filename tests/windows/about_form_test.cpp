@@ -1,3 +1,7 @@
+#include "windows/about_form.h"
+
+#include "windows/links.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,14 +10,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
-
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "windows/about_form.h"
-#include "windows/links.h"
 
 namespace mr {
 namespace {

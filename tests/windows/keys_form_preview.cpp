@@ -1,9 +1,9 @@
 // Shows the key settings dialog over a stand-in main window, with one clash, for a look at it.
-#include <QApplication>
-#include <QComboBox>
-
 #include "fakes.h"
 #include "windows/keys_form.h"
+
+#include <QApplication>
+#include <QComboBox>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

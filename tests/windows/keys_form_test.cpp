@@ -1,3 +1,9 @@
+#include "windows/keys_form.h"
+
+#include "fakes.h"
+#include "input/keyboard_input.h"
+#include "recording_buttons.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -7,17 +13,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "fakes.h"
-#include "input/keyboard_input.h"
-#include "windows/keys_form.h"
-#include "recording_buttons.h"
 
 namespace mr::test {
 namespace {

@@ -1,11 +1,10 @@
+#include "windows/manual_buttons.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
-
 #include <map>
 #include <vector>
-
-#include "windows/manual_buttons.h"
 
 namespace mr {
 namespace {

@@ -1,3 +1,7 @@
+#include "windows/manual_form.h"
+
+#include "windows/manual_buttons.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,12 +11,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryDir>
-
 #include <memory>
 #include <string>
-
-#include "windows/manual_buttons.h"
-#include "windows/manual_form.h"
 
 namespace mr {
 namespace {

@@ -6,13 +6,13 @@
 #include "windows/splash_form.h"
 #include "windows/splash_host.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>

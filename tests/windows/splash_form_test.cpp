@@ -4,6 +4,8 @@
 #include "splash_fixture.h"
 #include "windows/links.h"
 
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -11,8 +13,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QUrl>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <memory>
 #include <string>

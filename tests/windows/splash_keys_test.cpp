@@ -7,7 +7,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QWindow>
-
 #include <algorithm>
 
 namespace mr::test {

@@ -1,17 +1,16 @@
 #include "face_drawing.h"
 
-#include <QFont>
-#include <QImage>
-#include <QPainterPath>
-
-#include <algorithm>
-#include <map>
-#include <set>
-
 #include "core/lcd/lcd_tables.h"
 #include "face.h"
 #include "lcd_figures.h"
 #include "skin_geometry.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainterPath>
+#include <algorithm>
+#include <map>
+#include <set>
 
 namespace mr::manual {
 

@@ -5,7 +5,6 @@
 
 #include <QPainter>
 #include <QRectF>
-
 #include <array>
 #include <vector>
 

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QStringList>
-
 #include <cstdio>
 
 int main(int argc, char** argv) {

@@ -8,7 +8,6 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 namespace mr::manual {

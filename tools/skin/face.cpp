@@ -1,14 +1,13 @@
 #include "face.h"
 
+#include "lcd_figures.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <cmath>
-
-#include "lcd_figures.h"
 
 namespace mr::skin {
 

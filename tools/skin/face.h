@@ -2,11 +2,10 @@
 // The picture of the handheld's face: the body, the printed plate, the screen frame, the bare LCD
 // with the ghosts of its segments, and the buttons, plus the glass sheen laid over the LCD.
 
-#include <QImage>
-
-#include <vector>
-
 #include "skin_geometry.h"
+
+#include <QImage>
+#include <vector>
 
 namespace mr::skin {
 

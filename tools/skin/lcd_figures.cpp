@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QTransform>
-
 #include <array>
 #include <cmath>
 #include <initializer_list>

@@ -3,11 +3,11 @@
 // the items, the obstacles and the miss figures. One outline serves twice: filled dark it is a
 // lit figure's picture, filled faint it is the ghost of the unlit segment on the bare LCD.
 
+#include "skin_geometry.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
-
-#include "skin_geometry.h"
 
 namespace mr::skin {
 

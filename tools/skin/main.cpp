@@ -5,22 +5,21 @@
 // result by eye:
 //     mr_skin --preview all|game|fullscreen <out.png> <dist-dir>
 
+#include "backdrop.h"
+#include "face.h"
+#include "lcd_figures.h"
+#include "preview.h"
+#include "skin/picture_variants.h"
+#include "skin_geometry.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTextStream>
-
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
-
-#include "backdrop.h"
-#include "skin/picture_variants.h"
-#include "face.h"
-#include "lcd_figures.h"
-#include "preview.h"
-#include "skin_geometry.h"
 
 namespace mr::skin {
 namespace {

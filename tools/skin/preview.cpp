@@ -1,17 +1,16 @@
 #include "preview.h"
 
+#include "core/lcd/lcd_tables.h"
+#include "skin_geometry.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QPainter>
 #include <QTextStream>
-
 #include <array>
 #include <set>
 #include <stdexcept>
-
-#include "core/lcd/lcd_tables.h"
-#include "skin_geometry.h"
 
 namespace mr::skin {
 

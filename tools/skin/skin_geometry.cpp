@@ -1,10 +1,10 @@
 #include "skin_geometry.h"
 
+#include "core/lcd/lcd_tables.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-
-#include "core/lcd/lcd_tables.h"
 
 namespace mr::skin {
 

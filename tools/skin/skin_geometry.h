@@ -3,14 +3,13 @@
 // records sit on the 558 x 370 face. Everything follows from the few constants here, so moving a
 // row or the LCD moves every figure that belongs to it.
 
+#include "core/lcd/elements.h"
+
 #include <QRect>
 #include <QRectF>
 #include <QString>
-
 #include <array>
 #include <vector>
-
-#include "core/lcd/elements.h"
 
 namespace mr::skin {
 

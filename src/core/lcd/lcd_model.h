@@ -4,11 +4,11 @@
 // learns through the observer which rectangles changed. No toolkit lives here: a picture is an
 // opaque shared handle that the display layer fills with real images.
 
+#include "core/lcd/elements.h"
+
 #include <array>
 #include <functional>
 #include <memory>
-
-#include "core/lcd/elements.h"
 
 namespace mr {
 

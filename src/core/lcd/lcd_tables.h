@@ -3,10 +3,10 @@
 // indexed with the board's own row (1, 2) and column (1..10, posts at 4 and 7), so the device
 // uses HeroCol, HeroRow and the board's indices without conversion.
 
+#include "core/lcd/elements.h"
+
 #include <array>
 #include <cassert>
-
-#include "core/lcd/elements.h"
 
 namespace mr {
 

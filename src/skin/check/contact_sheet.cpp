@@ -1,18 +1,17 @@
 #include "skin/check/contact_sheet.h"
 
+#include "core/device.h"
+#include "core/lcd/lcd_model.h"
+#include "core/virtual_clock.h"
 #include "skin/check/skin_checker.h"
 #include "skin/check/skin_rules.h"
-#include "core/device.h"
-#include "core/virtual_clock.h"
 #include "skin/face_painter.h"
-#include "core/lcd/lcd_model.h"
 #include "skin/skin_loader.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStringList>
-
 #include <algorithm>
 #include <random>
 #include <vector>

@@ -4,12 +4,12 @@
 // numbered over the dimmed face, and full screen on a 1920 x 1080 screen scaled down, each
 // labelled. The frames come from the real device driven on a virtual clock at a fixed time.
 
+#include "skin/skin_folders.h"
+
 #include <QImage>
 #include <QList>
 #include <QRect>
 #include <QString>
-
-#include "skin/skin_folders.h"
 
 namespace mr {
 

@@ -1,13 +1,12 @@
 #include "skin/check/skin_checker.h"
 
+#include "core/lcd/lcd_model.h"
 #include "skin/check/contact_sheet.h"
 #include "skin/check/skin_rules.h"
-#include "core/lcd/lcd_model.h"
 #include "skin/skin_loader.h"
 
 #include <QImageWriter>
 #include <QSet>
-
 #include <algorithm>
 
 namespace mr {

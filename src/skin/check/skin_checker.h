@@ -3,13 +3,13 @@
 // DIR, through the same reader and loader with a findings sink, windowed and full screen on a
 // 1920 x 1080 screen, looks at what was loaded, and prints one line per finding and a summary.
 
+#include "skin/skin_findings.h"
+
 #include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
-
-#include "skin/skin_findings.h"
 
 namespace mr {
 

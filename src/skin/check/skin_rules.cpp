@@ -1,16 +1,15 @@
 #include "skin/check/skin_rules.h"
 
 #include "skin/face_painter.h"
+#include "skin/manual_pages.h"
 #include "skin/picture_loader.h"
 #include "skin/picture_variants.h"
 #include "skin/qt_picture.h"
-#include "skin/manual_pages.h"
 
 #include <QRect>
-
 #include <algorithm>
-#include <vector>
 #include <cstdint>
+#include <vector>
 
 namespace mr {
 

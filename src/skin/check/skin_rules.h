@@ -3,17 +3,16 @@
 // face needs (sizes, places, clickable areas, digits, the colour key, the full-screen face, the
 // manual pages). Nothing here reads Config.ini; the loader and the manual reader did that.
 
+#include "core/lcd/lcd_model.h"
+#include "skin/manual_settings.h"
+#include "skin/skin_findings.h"
+#include "skin/skin_loader.h"
+
 #include <QColor>
 #include <QList>
 #include <QSize>
 #include <QString>
-
 #include <array>
-
-#include "core/lcd/lcd_model.h"
-#include "skin/skin_findings.h"
-#include "skin/skin_loader.h"
-#include "skin/manual_settings.h"
 
 namespace mr {
 

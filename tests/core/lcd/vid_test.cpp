@@ -1,4 +1,8 @@
 // The LCD element model, its tables and the Vid_ operations.
+#include "core/lcd/vid.h"
+
+#include "device_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,9 +10,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "device_fixture.h"
-#include "core/lcd/vid.h"
 
 namespace mr::test {
 namespace {

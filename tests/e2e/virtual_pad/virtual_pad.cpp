@@ -15,7 +15,6 @@
 #include "sdl_virtual_pad.h"
 
 #include <SDL.h>
-
 #include <dlfcn.h>
 
 #include <cstdio>

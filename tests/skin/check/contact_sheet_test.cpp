@@ -1,15 +1,15 @@
 // The contact sheet of a fixture skin whose every picture has its own colour: each frame shows
 // what the real device lights in that moment, found by the frame's label on the sheet.
 
+#include "skin/check/contact_sheet.h"
+
+#include "skin_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
-
 #include <string>
 #include <utility>
-
-#include "skin/check/contact_sheet.h"
-#include "skin_fixture.h"
 
 namespace mr {
 namespace {

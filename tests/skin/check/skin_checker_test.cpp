@@ -1,18 +1,18 @@
 // The skin checker on a table of small fixture skins, each with one fault (and one with none):
 // the exact lines it prints and its exit status.
 
+#include "skin/check/skin_checker.h"
+
+#include "skin_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
-
 #include <cctype>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "skin/check/skin_checker.h"
-#include "skin_fixture.h"
 
 namespace mr {
 namespace {

@@ -1,12 +1,11 @@
 #include "skin_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 
 namespace mr::test {

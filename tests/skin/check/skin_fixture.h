@@ -4,15 +4,14 @@
 // one, digit pictures the size of the digit slots, eight manual pages of the manual window's
 // size. Tests change one thing (a key, a file) and see what the checker says.
 
+#include "core/lcd/lcd_model.h"
+#include "picture_fixtures.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
-
 #include <utility>
 #include <vector>
-
-#include "core/lcd/lcd_model.h"
-#include "picture_fixtures.h"
 
 namespace mr::test {
 
