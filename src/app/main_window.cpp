@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "core/settings_names.h"
 #include "display/face_view.h"
 #include "display/game_menu_overlay.h"
 #include "skin/skin_loader.h"
@@ -76,7 +77,7 @@ void TForm1::moveOutOfSight() { move(-m_monitor.width(), -m_monitor.height()); }
 void TForm1::FormCreate() {
     setWindowTitle(kTitle);
     moveOutOfSight();
-    FullscreenMode = m_settings->readBool("FullscreenMode", true);
+    FullscreenMode = m_settings->readBool(setting::FullscreenMode, true);
     m_menu->pm_10_fullscreen()->setChecked(FullscreenMode);
     m_zoom->readSetting();
     Gfx_Load_Skin();
@@ -131,7 +132,7 @@ void TForm1::pm_10_fullscreenClick() {
         MenuOpen = false;
         Vid_Display_Game_Menu(MenuOpen);
     }
-    m_settings->writeBool("FullscreenMode", FullscreenMode);
+    m_settings->writeBool(setting::FullscreenMode, FullscreenMode);
     // A shown window is rebuilt where it is, in one event, so nothing of it is seen half-built;
     // moving it away first would only let a window manager clamp it or change its monitor.
     if (m_windowState.shown()) {
@@ -283,7 +284,8 @@ bool TForm1::event(QEvent* event) {
 
 void TForm1::pm_0_menuPopup() {
     const bool splashDefault = m_side.splashChecked ? m_side.splashChecked() : true;
-    m_menu->pm_11_splashscreen()->setChecked(m_settings->readBool("SplashScreen", splashDefault));
+    m_menu->pm_11_splashscreen()->setChecked(
+        m_settings->readBool(setting::SplashScreen, splashDefault));
     if (FullscreenMode && MenuOpen) {
         MenuOpen = false;
         Vid_Display_Game_Menu(MenuOpen);
@@ -317,15 +319,15 @@ MenuCommands TForm1::menuCommands() {
     };
     c.pm_8_hiscoreClick = [this] {
         m_device.HiScoreA = 0;
-        m_settings->writeInteger("HiScore1", 0);
+        m_settings->writeInteger(setting::HiScore1, 0);
         m_device.HiScoreB = 0;
-        m_settings->writeInteger("HiScore2", 0);
+        m_settings->writeInteger(setting::HiScore2, 0);
         QApplication::beep();
     };
     c.pm_10_fullscreenClick = [this] { pm_10_fullscreenClick(); };
     c.pm_11_splashscreenClick = [this] {
         // The action has already toggled its own check mark.
-        m_settings->writeBool("SplashScreen", m_menu->pm_11_splashscreen()->isChecked());
+        m_settings->writeBool(setting::SplashScreen, m_menu->pm_11_splashscreen()->isChecked());
     };
     c.pm_14_exitClick = [this] { endApplication(); };
     return c;

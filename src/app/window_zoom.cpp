@@ -1,6 +1,7 @@
 #include "app/window_zoom.h"
 
 #include "app/context_menu.h"
+#include "core/settings_names.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -27,7 +28,7 @@ WindowZoom::WindowZoom(QWidget& window, FaceView& view, LcdModel& lcd, SettingsS
                                         [this](int setting) { change(setting); })) {}
 
 void WindowZoom::readSetting() {
-    m_setting = zoomSetting(m_settings.readInteger("Zoom", 1));
+    m_setting = zoomSetting(m_settings.readInteger(setting::Zoom, 1));
     m_menu->show(m_setting, m_place.zoom);
 }
 
@@ -45,7 +46,7 @@ void WindowZoom::change(int setting) {
     setting = zoomSetting(setting);
     if (setting != m_setting) {
         m_setting = setting;
-        m_settings.writeInteger("Zoom", setting);
+        m_settings.writeInteger(setting::Zoom, setting);
     }
     if (m_fullscreen) {
         const ZoomPlace place = fullscreenPlace(setting, m_face, m_screen, m_offsetX, m_offsetY);

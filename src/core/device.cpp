@@ -1,6 +1,7 @@
 #include "core/device.h"
 
 #include "core/lcd/vid.h"
+#include "core/settings_names.h"
 
 namespace mr {
 
@@ -29,8 +30,8 @@ Device::Device(const DeviceSeams& seams)
 }
 
 void Device::readHiScores() {
-    HiScoreA = m_settings.readInteger("HiScore1", HiScoreA);
-    HiScoreB = m_settings.readInteger("HiScore2", HiScoreB);
+    HiScoreA = m_settings.readInteger(setting::HiScore1, HiScoreA);
+    HiScoreB = m_settings.readInteger(setting::HiScore2, HiScoreB);
 }
 
 void Device::Gam_Stop_All_Timers() {

@@ -2,6 +2,7 @@
 #include "core/device.h"
 #include "core/lcd/lcd_tables.h"
 #include "core/lcd/vid.h"
+#include "core/settings_names.h"
 
 namespace mr {
 
@@ -46,14 +47,14 @@ void Device::Timer_Game_OverTimer() {
             // Another instance may have stored a better score since this one read its copy:
             // only a result that beats both the copy and the store as it is now is stored.
             if (DeviceMode == 8 && Score > HiScoreA &&
-                Score > m_settings.readInteger("HiScore1", HiScoreA)) {
+                Score > m_settings.readInteger(setting::HiScore1, HiScoreA)) {
                 HiScoreA = Score;
-                m_settings.writeInteger("HiScore1", HiScoreA);
+                m_settings.writeInteger(setting::HiScore1, HiScoreA);
             }
             if (DeviceMode == 9 && Score > HiScoreB &&
-                Score > m_settings.readInteger("HiScore2", HiScoreB)) {
+                Score > m_settings.readInteger(setting::HiScore2, HiScoreB)) {
                 HiScoreB = Score;
-                m_settings.writeInteger("HiScore2", HiScoreB);
+                m_settings.writeInteger(setting::HiScore2, HiScoreB);
             }
             DeviceMode = 10;
             Gam_Set_Mode();

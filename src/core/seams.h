@@ -24,7 +24,7 @@ class SoundPlayer {
 
 // The per-user settings. Every value is text: integers as decimal digits, Booleans as "1"/"0".
 // A missing value, or one whose text is not an integer, reads as the default. Each write is on
-// disk before the call returns.
+// disk before the call returns. The names of the values are in core/settings_names.h.
 class SettingsStore {
   public:
     virtual ~SettingsStore() = default;

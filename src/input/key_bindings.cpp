@@ -1,5 +1,7 @@
 #include "input/key_bindings.h"
 
+#include "core/settings_names.h"
+
 namespace mr {
 
 namespace {
@@ -51,8 +53,6 @@ std::int32_t defaultKeyIndex(int number) {
     return kDefaultKeyIndex[static_cast<std::size_t>(number - 1)];
 }
 
-std::string keySettingName(int number) { return "Key" + std::to_string(number); }
-
 void AssignWord([[maybe_unused]] std::int32_t number, KeyBinding& entry) {
     if (const std::uint16_t code = keyCodeOfIndex(entry.KeyIndex); code != 0) {
         entry.KeyCode = code;
@@ -65,10 +65,10 @@ KeyConfig::KeyConfig(SettingsStore& settings) : KeyNames(buildKeyNames()), m_set
 
 void KeyConfig::startUp() {
     for (int n = 1; n <= 7; ++n) {
-        binding(n).KeyIndex = m_settings.readInteger(keySettingName(n), defaultKeyIndex(n));
+        binding(n).KeyIndex = m_settings.readInteger(setting::key(n), defaultKeyIndex(n));
     }
     for (int n = 1; n <= 7; ++n) {
-        m_settings.writeInteger(keySettingName(n), binding(n).KeyIndex);
+        m_settings.writeInteger(setting::key(n), binding(n).KeyIndex);
         AssignWord(n, binding(n));
     }
     RefreshButtonHints();

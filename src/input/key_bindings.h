@@ -35,9 +35,6 @@ std::uint16_t keyCodeOfIndex(std::int32_t keyIndex);
 // The default KeyIndex of binding 1..7: the keys 1, 2, 3, Q, P, A, L.
 std::int32_t defaultKeyIndex(int number);
 
-// "Key1".."Key7".
-std::string keySettingName(int number);
-
 // Sets the entry's KeyCode from its KeyIndex; an index outside 1..40 leaves KeyCode as it was.
 // The binding number is only carried along, as the dialog passes it.
 void AssignWord(std::int32_t number, KeyBinding& entry);

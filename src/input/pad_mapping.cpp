@@ -1,5 +1,7 @@
 #include "input/pad_mapping.h"
 
+#include "core/settings_names.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -141,8 +143,6 @@ std::vector<PadControl> parsePadList(std::string_view list) {
     return controls;
 }
 
-std::string padSettingName(int number) { return "Pad" + std::to_string(number); }
-
 std::string_view defaultPadList(int number) {
     return kDefaultLists[static_cast<std::size_t>(number - 1)];
 }
@@ -158,7 +158,7 @@ PadMapping PadMapping::defaults() {
 PadMapping PadMapping::fromSettings(SettingsStore& settings) {
     PadMapping mapping;
     for (int n = 1; n <= kButtonCount; ++n) {
-        const std::optional<std::string> stored = settings.readText(padSettingName(n));
+        const std::optional<std::string> stored = settings.readText(setting::pad(n));
         mapping.bind(buttonOfBinding(n), stored ? std::string_view(*stored) : defaultPadList(n));
     }
     return mapping;

@@ -78,8 +78,6 @@ std::optional<PadDirection> padDirection(PadControl c);
 // Guide button, which stays with the system.
 std::vector<PadControl> parsePadList(std::string_view list);
 
-// "Pad1".."Pad7": Game A, Game B, Time, NW, NE, SW, SE.
-std::string padSettingName(int number);
 // The list of binding 1..7 when the store holds none.
 std::string_view defaultPadList(int number);
 

@@ -18,7 +18,4 @@ inline constexpr int kSoundModeMultiMedia = 1;
 inline constexpr int kSoundModeNone = 2;
 inline constexpr int kSoundModeUnchosen = -1;
 
-inline constexpr std::string_view kSoundModeKey = "SoundMode";
-inline constexpr std::string_view kSplashScreenKey = "SplashScreen";
-
 }  // namespace mr::sound

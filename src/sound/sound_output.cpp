@@ -1,5 +1,6 @@
 #include "sound/sound_output.h"
 
+#include "core/settings_names.h"
 #include "sound/sound_drivers.h"
 
 #include <optional>
@@ -14,14 +15,14 @@ bool SoundOutput::Snd_Start(std::string_view driverEntry) {
     std::optional<OutputType> output;
     if (driverEntry == kDriverEntries[kSoundModeNone]) {
         SoundEnabled = false;
-        m_settings.writeInteger(kSoundModeKey, kSoundModeNone);
+        m_settings.writeInteger(setting::SoundMode, kSoundModeNone);
     } else if (driverEntry == kDriverEntries[kSoundModeMultiMedia]) {
         SoundEnabled = true;
-        m_settings.writeInteger(kSoundModeKey, kSoundModeMultiMedia);
+        m_settings.writeInteger(setting::SoundMode, kSoundModeMultiMedia);
         output = OutputType::LowLevel;
     } else if (driverEntry == kDriverEntries[kSoundModeDirectSound]) {
         SoundEnabled = true;
-        m_settings.writeInteger(kSoundModeKey, kSoundModeDirectSound);
+        m_settings.writeInteger(setting::SoundMode, kSoundModeDirectSound);
         output = OutputType::Default;
     }
     if (!SoundEnabled || !output) {
@@ -40,8 +41,8 @@ bool SoundOutput::Snd_Start(std::string_view driverEntry) {
         return true;
     }
     m_reporter.showError(kErrorTitle, kSoundFolderMessage);
-    m_settings.writeInteger(kSoundModeKey, kSoundModeUnchosen);
-    m_settings.writeBool(kSplashScreenKey, true);
+    m_settings.writeInteger(setting::SoundMode, kSoundModeUnchosen);
+    m_settings.writeBool(setting::SplashScreen, true);
     m_reporter.endApplication();
     return false;
 }

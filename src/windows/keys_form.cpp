@@ -1,5 +1,6 @@
 #include "windows/keys_form.h"
 
+#include "core/settings_names.h"
 #include "desktop/frame_centring.h"
 
 #include <QAbstractItemView>
@@ -253,7 +254,7 @@ void TKeysForm::btn_acceptClick() {
     for (int n = 1; n <= 7; ++n) {
         KeyBinding& entry = m_keys.binding(n);
         entry.KeyIndex = list(n)->currentIndex() + 1;
-        m_keys.settings().writeInteger(keySettingName(n), entry.KeyIndex);
+        m_keys.settings().writeInteger(setting::key(n), entry.KeyIndex);
         AssignWord(n, entry);
     }
     m_keys.RefreshButtonHints();

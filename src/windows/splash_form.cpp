@@ -1,5 +1,6 @@
 #include "windows/splash_form.h"
 
+#include "core/settings_names.h"
 #include "skin/presentation.h"
 #include "sound/sound_drivers.h"
 #include "windows/links.h"
@@ -204,10 +205,10 @@ void TSplashForm::buildControls() {
 }
 
 void TSplashForm::FormCreate() {
-    const int mode = m_settings.readInteger(sound::kSoundModeKey, sound::kSoundModeUnchosen);
+    const int mode = m_settings.readInteger(setting::SoundMode, sound::kSoundModeUnchosen);
     const bool known = mode >= 0 && mode < static_cast<int>(sound::kDriverEntries.size());
     m_driverIndex = known ? mode : -1;
-    m_showNextTime = m_settings.readBool(sound::kSplashScreenKey, true);
+    m_showNextTime = m_settings.readBool(setting::SplashScreen, true);
 
     if (m_driverIndex >= 0 && !m_showNextTime) {
         m_autoStarted = true;
@@ -266,7 +267,7 @@ void TSplashForm::btn_playClick() {
     }
     m_playDone = true;
     const bool showNextTime = m_showNextTime;
-    m_settings.writeBool(sound::kSplashScreenKey, showNextTime);
+    m_settings.writeBool(setting::SplashScreen, showNextTime);
     m_host.setSplashMenuChecked(showNextTime);
     m_host.startDevice();
     hide();

@@ -5,6 +5,7 @@
 // it writes reads back as written, and without an "@" (where Qt's own reader would decode stored
 // types) it reads what Qt's reader reads.
 
+#include "core/settings_names.h"
 #include "fuzz_input.h"
 #include "input/key_bindings.h"
 #include "input/pad_mapping.h"
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     mr::SettingsFile again(path);
     for (int n = 1; n <= 7; ++n) {
-        check(again.readInteger(mr::keySettingName(n), -999) ==
+        check(again.readInteger(mr::setting::key(n), -999) ==
                   bindings[static_cast<std::size_t>(n - 1)],
               "each binding reads back as start-up wrote it");
     }
