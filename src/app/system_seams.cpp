@@ -6,6 +6,9 @@
 namespace mr {
 
 LocalDateTime SystemLocalClock::now() {
+    // localtime_r reads the time zone once per run; tzset() reads it again when it changed (a
+    // stat of the zone file, or a changed TZ), so the watch follows a move to another zone.
+    tzset();
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);

@@ -1,6 +1,7 @@
 #pragma once
-// The device's seams bound to the real world: the local wall-clock time and a random generator
-// seeded once at start-up from the high-resolution clock.
+// The device's seams bound to the real world: the local wall-clock time, in the time zone of the
+// moment it is read, and a random generator seeded once at start-up from the high-resolution
+// clock.
 
 #include "core/seams.h"
 
