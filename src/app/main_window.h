@@ -176,7 +176,7 @@ class TForm1 final : public QWidget, public SplashHost {
     FaceView* m_faceView = nullptr;
     std::unique_ptr<ContextMenu> m_menu;
     std::unique_ptr<WindowZoom> m_zoom;
-    SizeKeys m_sizeKeys;
+    SizeKeys m_sizeKeys{m_keys};
     GameMenuOverlay* m_gameMenu = nullptr;
     bool m_menuSymbolPressed = false;
     SideWindows m_side;

@@ -2,6 +2,8 @@
 
 #include "core/settings_names.h"
 
+#include <algorithm>
+
 namespace mr {
 
 namespace {
@@ -72,6 +74,12 @@ void KeyConfig::startUp() {
         AssignWord(n, binding(n));
     }
     RefreshButtonHints();
+}
+
+bool KeyConfig::drivesAButton(std::uint16_t keyCode) const {
+    return keyCode != 0 &&
+           std::any_of(KeyBindings.begin(), KeyBindings.end(),
+                       [keyCode](const KeyBinding& b) { return b.KeyCode == keyCode; });
 }
 
 void KeyConfig::RefreshButtonHints() {

@@ -61,6 +61,8 @@ class KeyConfig final {
         return KeyBindings[static_cast<std::size_t>(number - 1)];
     }
     SettingsStore& settings() { return m_settings; }
+    // Whether a key press of this code drives one of the seven buttons.
+    bool drivesAButton(std::uint16_t keyCode) const;
 
     const KeyNameList KeyNames;
     KeyBindingList KeyBindings{};

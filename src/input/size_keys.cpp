@@ -52,6 +52,9 @@ bool SizeKeys::take(const QKeyEvent& event, std::optional<SizeStep>& step) {
         return false;
     }
     step = sizeStepOf(event, m_source);
+    if (step && m_keys.drivesAButton(keyCodeOf(event, m_source))) {
+        step.reset();  // the button's, Ctrl or not
+    }
     if (!step) {
         // A repeat of a shortcut's key after Ctrl was let go is still the shortcut's.
         return m_held.contains(key);

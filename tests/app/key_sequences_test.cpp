@@ -23,17 +23,30 @@ namespace {
 struct TestKey {
     Qt::Key key;
     const char* text;
+    Qt::KeyboardModifiers mods = {};
 };
 const std::map<std::string, TestKey> kKeys = {
-    {"Left", {Qt::Key_Left, ""}},   {"Up", {Qt::Key_Up, ""}},     {"Right", {Qt::Key_Right, ""}},
-    {"Down", {Qt::Key_Down, ""}},   {"Q", {Qt::Key_Q, "q"}},      {"P", {Qt::Key_P, "p"}},
-    {"L", {Qt::Key_L, "l"}},        {"1", {Qt::Key_1, "1"}},      {"X", {Qt::Key_X, "x"}},
-    {"Shift", {Qt::Key_Shift, ""}}, {"ShiftQ", {Qt::Key_Q, "Q"}},
+    {"Left", {Qt::Key_Left, ""}},
+    {"Up", {Qt::Key_Up, ""}},
+    {"Right", {Qt::Key_Right, ""}},
+    {"Down", {Qt::Key_Down, ""}},
+    {"Q", {Qt::Key_Q, "q"}},
+    {"P", {Qt::Key_P, "p"}},
+    {"L", {Qt::Key_L, "l"}},
+    {"1", {Qt::Key_1, "1"}},
+    {"0", {Qt::Key_0, "0"}},
+    {"X", {Qt::Key_X, "x"}},
+    {"Shift", {Qt::Key_Shift, ""}},
+    {"ShiftQ", {Qt::Key_Q, "Q", Qt::ShiftModifier}},
+    {"Ctrl", {Qt::Key_Control, ""}},
+    {"Ctrl0", {Qt::Key_0, "0", Qt::ControlModifier}},
+    {"CtrlEqual", {Qt::Key_Equal, "=", Qt::ControlModifier}},
+    {"CtrlMinus", {Qt::Key_Minus, "-", Qt::ControlModifier}},
 };
 
 struct Sequence {
     const char* name;
-    const char* settings;  // "Key7=39" ...
+    const char* settings;  // "Key7=39 Key5=1" ...
     // Tokens: +K press, -K release, *K auto-repeated press, ~ 100 ms later, N a click on the NE
     // button (the one way to move the hero while Left and Up are held), R a right click on the
     // Time button, T a left press on Time released off it, H a left press on NE held, U a left
@@ -41,6 +54,7 @@ struct Sequence {
     const char* steps;
     Post hero;                // where the hero stands at the end
     std::vector<El> pressed;  // pressed pictures lit at the end (the others dark)
+    int zoom = 1;             // the handheld's size at the end
 
     // Listed and reported by its name and steps, not as raw bytes.
     friend void PrintTo(const Sequence& s, std::ostream* os) { *os << s.name << ": " << s.steps; }
@@ -79,6 +93,38 @@ const Sequence kSequences[] = {
     {"A held button is released before the menu opens", "", "H R", {1, 7}, {}},
     {"The left release after the menu releases nothing more", "", "H R U", {1, 7}, {}},
     {"A held button stays pressed without the menu", "", "H", {1, 7}, {El::btn_2_ne_down}},
+    // The size shortcuts take only keys bound to no button; a bound key keeps its button with
+    // Ctrl too. Ctrl+= grows, Ctrl+- shrinks, Ctrl+0 is the normal size.
+    {"Defaults: Ctrl+= grows and Ctrl+0 resets",
+     "",
+     "+Ctrl +CtrlEqual +Ctrl0 -Ctrl0 -Ctrl",
+     {2, 7},
+     {},
+     1},
+    {"Defaults: Ctrl+= twice, Ctrl+- once",
+     "",
+     "+Ctrl +CtrlEqual +CtrlEqual +CtrlMinus",
+     {2, 7},
+     {},
+     2},
+    {"0 bound to NE: Ctrl+0 moves the hero",
+     "Key5=1",
+     "+Ctrl +CtrlEqual +Ctrl0",
+     {1, 7},
+     {El::btn_2_ne_down},
+     2},
+    {"0 bound to NE: Ctrl+0 released releases NE", "Key5=1", "+Ctrl +Ctrl0 -Ctrl0", {1, 7}, {}},
+    {"0 bound to NE: Ctrl+= still grows",
+     "Key5=1",
+     "+Ctrl +CtrlEqual +0",
+     {1, 7},
+     {El::btn_2_ne_down},
+     2},
+    {"Ctrl on SE and 0 on NE: Ctrl+0 presses both",
+     "Key7=38 Key5=1",
+     "+Ctrl ~ +Ctrl0",
+     {1, 7},
+     {El::btn_4_se_down, El::btn_2_ne_down}},
 };
 
 class KeySequences : public ::testing::TestWithParam<Sequence>, protected test::MainWindowFolders {
@@ -94,9 +140,11 @@ class KeySequences : public ::testing::TestWithParam<Sequence>, protected test::
 
     void press(QWidget* w, QEvent::Type type, const std::string& name, bool repeat = false) {
         const TestKey k = kKeys.at(name);
-        Qt::KeyboardModifiers mods;
-        if (name == "ShiftQ" || (name == "Shift" && type == QEvent::KeyPress)) {
+        Qt::KeyboardModifiers mods = k.mods;
+        if (name == "Shift" && type == QEvent::KeyPress) {
             mods = Qt::ShiftModifier;
+        } else if (name == "Ctrl" && type == QEvent::KeyPress) {
+            mods = Qt::ControlModifier;
         }
         QKeyEvent event(type, k.key, mods, QString::fromLatin1(k.text), repeat);
         QCoreApplication::sendEvent(w, &event);
@@ -112,7 +160,10 @@ class KeySequences : public ::testing::TestWithParam<Sequence>, protected test::
 TEST_P(KeySequences, PressTheButtonsTheyShould) {
     const Sequence& seq = GetParam();
     storeSetting("FullscreenMode", "0");
-    storeSettingLine(seq.settings);
+    std::istringstream settings(seq.settings);
+    for (std::string line; settings >> line;) {
+        storeSettingLine(line);
+    }
     VirtualClock clock;
     test::ScriptedRandom random;
     TForm1 form(services(&clock, &random));
@@ -167,6 +218,7 @@ TEST_P(KeySequences, PressTheButtonsTheyShould) {
             std::find(seq.pressed.begin(), seq.pressed.end(), e) != seq.pressed.end();
         EXPECT_EQ(form.lcd().visible(e), wanted) << elementName(e);
     }
+    EXPECT_EQ(form.zoom().shownZoom(), seq.zoom);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, KeySequences, ::testing::ValuesIn(kSequences),

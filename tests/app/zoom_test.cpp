@@ -1,6 +1,6 @@
 // The zoom through the real main window: the stored setting, the size shortcuts (which never
-// reach the device, Ctrl itself excepted), the "Size" submenu, a click on a drawn button of the
-// zoomed face, and the window keeping its centre.
+// reach the device and give way to keys bound to a button; Ctrl itself reaches it), the "Size"
+// submenu, a click on a drawn button of the zoomed face, and the window keeping its centre.
 
 #include "app/main_window.h"
 #include "display/face_view.h"
@@ -111,7 +111,7 @@ TEST_F(Zoom, TheSizeShortcutsStepStoreAndKeepTheCentre) {
     }
 }
 
-TEST_F(Zoom, TheShortcutsNeverReachTheDeviceButCtrlDoes) {
+TEST_F(Zoom, TheShortcutsGiveWayToBoundKeysAndCtrlReachesTheDevice) {
     storeSetting("Key1", "38");  // Game A on Ctrl
     storeSetting("Key2", "1");   // Game B on 0
     storeSetting("Key3", "4");
@@ -122,19 +122,20 @@ TEST_F(Zoom, TheShortcutsNeverReachTheDeviceButCtrlDoes) {
     EXPECT_TRUE(form->lcd().visible(El::btn_game_a_down)) << "Ctrl pressed Game A";
     tap(*form, Qt::Key_Plus, Qt::ControlModifier, "+");
     EXPECT_EQ(form->zoom().shownZoom(), 2);
-    // Ctrl+0: back to normal size, and Game B on 0 is neither pressed nor released.
+    // Ctrl+0 with 0 bound: Game B, pressed and released, and the size stays.
     key(*form, QEvent::KeyPress, Qt::Key_0, Qt::ControlModifier, "0");
-    EXPECT_EQ(form->zoom().shownZoom(), 1);
-    EXPECT_FALSE(form->lcd().visible(El::btn_game_b_down));
-    EXPECT_FALSE(form->device().HeldGameB);
+    EXPECT_EQ(form->zoom().shownZoom(), 2);
+    EXPECT_TRUE(form->lcd().visible(El::btn_game_b_down));
+    EXPECT_TRUE(form->device().HeldGameB);
     key(*form, QEvent::KeyRelease, Qt::Key_0, Qt::ControlModifier, "0");
     EXPECT_FALSE(form->lcd().visible(El::btn_game_b_down));
+    EXPECT_FALSE(form->device().HeldGameB);
+    // Ctrl+Minus, bound to nothing, is the shortcut and never reaches the device.
+    tap(*form, Qt::Key_Minus, Qt::ControlModifier, "-");
+    EXPECT_EQ(form->zoom().shownZoom(), 1);
+    EXPECT_TRUE(form->lcd().visible(El::btn_game_a_down)) << "Game A was released";
     key(*form, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
     EXPECT_FALSE(form->lcd().visible(El::btn_game_a_down)) << "Ctrl released Game A";
-    // 0 alone still drives Game B.
-    key(*form, QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, "0");
-    EXPECT_TRUE(form->lcd().visible(El::btn_game_b_down));
-    key(*form, QEvent::KeyRelease, Qt::Key_0, Qt::NoModifier, "0");
 }
 
 TEST_F(Zoom, AClickOnTheDrawnButtonOfTheZoomedFace) {
