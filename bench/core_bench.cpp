@@ -1,14 +1,36 @@
-// The device's hot paths on the virtual clock with faked seams: one game tick on a busy board,
+// The device's hot paths on the virtual clock with empty seams: one game tick on a busy board,
 // the power-up pattern, the score display, and a whole game from the choice to the clock.
 #include "core/device.h"
 #include "core/lcd/lcd_tables.h"
 #include "core/lcd/vid.h"
-#include "fakes.h"
+#include "core/stand_ins.h"
+#include "core/virtual_clock.h"
 
 #include <benchmark/benchmark.h>
 
-namespace mr::test {
+#include <memory>
+
+namespace mr {
 namespace {
+
+// A picture that is only a size, as the device sees every picture.
+class PlainPicture final : public Picture {
+  public:
+    int width() const override { return 5; }
+    int height() const override { return 5; }
+};
+
+// Every element a picture of its own and an area, as a skin gives them: the change observer
+// needs the area, and the digit slots copy the number pictures.
+void dressModel(LcdModel& lcd) {
+    for (std::size_t i = 0; i < kElementCount; ++i) {
+        const auto e = static_cast<El>(i);
+        lcd.setPicture(e, std::make_shared<PlainPicture>());
+        if (lcd[e].rect.isEmpty()) {
+            lcd.setRect(e, Rect{static_cast<int>(i) * 5, 10, 5, 5});
+        }
+    }
+}
 
 struct Rig {
     // In game A as the buttons start it: power-up, clock, a short press, the wait.
@@ -23,10 +45,10 @@ struct Rig {
     }
     VirtualClock clock;
     LcdModel lcd;
-    RecordingSound sound{clock};
-    MemorySettings settings;
-    FixedClock localTime;
-    ScriptedRandom random{7};
+    SilentSound sound;
+    NoSettings settings;
+    StillClock localTime;
+    RepeatableRandom random{7};
     Device device{DeviceSeams{clock, lcd, sound, settings, localTime, random}};
 };
 
@@ -50,9 +72,6 @@ void BM_GameTick(benchmark::State& state) {
     for (auto _ : state) {
         keepAlive(rig.device);
         rig.device.Timer_GameTimer();
-        if (rig.sound.played.size() > 4096) {
-            rig.sound.played.clear();
-        }
         for (int c = 1; c <= 10; ++c) {
             items += (rig.device.Board(1, c) != 0) + (rig.device.Board(2, c) != 0);
         }
@@ -103,7 +122,6 @@ void BM_WholeIdleGame(benchmark::State& state) {
             rig.clock.fireNext();
             ++firings;
         }
-        rig.sound.played.clear();
     }
     state.counters["firings/game"] =
         benchmark::Counter(static_cast<double>(firings), benchmark::Counter::kAvgIterations);
@@ -111,4 +129,4 @@ void BM_WholeIdleGame(benchmark::State& state) {
 BENCHMARK(BM_WholeIdleGame);
 
 }  // namespace
-}  // namespace mr::test
+}  // namespace mr

@@ -3,7 +3,8 @@
 // also the repaint that brings the window's see-through shape up to date for what it drew; and
 // the default skin at zoom 1, 2 and 4, windowed and full screen on 3840 x 2160.
 #include "core/device.h"
-#include "fakes.h"
+#include "core/stand_ins.h"
+#include "core/virtual_clock.h"
 #include "skin/face_painter.h"
 #include "skin/game_menu_picture.h"
 #include "skin/qt_picture.h"
@@ -81,16 +82,15 @@ struct GameRig {
         if (device.DeviceMode != 8 || !device.Timer_Game.enabled()) {
             startGame();
         }
-        sound.played.clear();
     }
 
     QRegion changed;
     VirtualClock clock;
     LcdModel lcd;
-    test::RecordingSound sound{clock};
-    test::MemorySettings settings;
-    test::FixedClock localTime;
-    test::ScriptedRandom random{7};
+    SilentSound sound;
+    NoSettings settings;
+    StillClock localTime;
+    RepeatableRandom random{7};
     Device device{DeviceSeams{clock, lcd, sound, settings, localTime, random}};
 };
 

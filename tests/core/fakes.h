@@ -4,11 +4,11 @@
 
 #include "core/lcd/lcd_model.h"
 #include "core/seams.h"
+#include "core/stand_ins.h"
 #include "core/virtual_clock.h"
 
 #include <deque>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -59,23 +59,20 @@ class MemorySettings final : public SettingsStore {
     std::vector<std::pair<std::string, std::string>> writes;
 };
 
-class FixedClock final : public LocalClock {
-  public:
-    LocalDateTime now() override { return time; }
-    LocalDateTime time;
-};
+// A local time the test sets.
+using FixedClock = StillClock;
 
-// Gives the scripted draws first, then draws from a seeded generator.
-class ScriptedRandom final : public RandomSource {
+// Gives the scripted draws first, then draws from the seeded generator.
+class ScriptedRandom final : public RepeatableRandom {
   public:
-    explicit ScriptedRandom(unsigned seed = 1) : m_engine(seed) {}
+    explicit ScriptedRandom(unsigned seed = 1) : RepeatableRandom(seed) {}
     int draw(int count) override {
         ++draws;
         if (!script.empty()) {
             last = script.front();
             script.pop_front();
         } else {
-            last = std::uniform_int_distribution<int>(0, count - 1)(m_engine);
+            last = RepeatableRandom::draw(count);
         }
         return last;
     }
@@ -83,9 +80,6 @@ class ScriptedRandom final : public RandomSource {
     std::deque<int> script;
     int draws = 0;
     int last = -1;  // the value of the latest draw
-
-  private:
-    std::mt19937 m_engine;
 };
 
 // A picture that only knows its size and a label; digit pictures carry their digit.

@@ -1,11 +1,8 @@
 #include "skin/check/contact_sheet.h"
 
-#include "core/device.h"
 #include "core/lcd/lcd_model.h"
-#include "core/virtual_clock.h"
 #include "skin/check/skin_checker.h"
 #include "skin/check/skin_rules.h"
-#include "skin/face_painter.h"
 #include "skin/skin_loader.h"
 
 #include <QFont>
@@ -13,135 +10,17 @@
 #include <QPainter>
 #include <QStringList>
 #include <algorithm>
-#include <random>
 #include <vector>
 
 namespace mr {
 
 namespace {
 
-// The device's seams for a sheet: no sound, no stored settings, a fixed time, fixed draws.
-class SilentSound final : public SoundPlayer {
-  public:
-    void play(Sample) override {}
-    void silence() override {}
-};
-
-class NoSettings final : public SettingsStore {
-  public:
-    int readInteger(std::string_view, int defaultValue) override { return defaultValue; }
-    void writeInteger(std::string_view, int) override {}
-};
-
-class SheetTime final : public LocalClock {
-  public:
-    LocalDateTime now() override { return {2024, 6, 21, kSheetHour, kSheetMinute, 0}; }
-};
-
-class FixedDraws final : public RandomSource {
-  public:
-    int draw(int count) override {
-        return std::uniform_int_distribution<int>(0, count - 1)(m_engine);
-    }
-
-  private:
-    std::mt19937 m_engine{20240621};
-};
-
-// A handheld of its own with the skin loaded as the program loads it.
-class SheetDevice {
-  public:
-    SheetDevice(const SkinFolders& folders, bool fullscreen) {
-        const SkinRequest request(folders.configPath(), fullscreen, kCheckScreen, folders);
-        m_outcome = Gfx_Load_Skin(m_lcd, request);
-    }
-
-    Device& device() { return m_device; }
-    VirtualClock& clock() { return m_clock; }
-    const LcdModel& lcd() const { return m_lcd; }
-    const SkinOutcome& outcome() const { return m_outcome; }
-
-    // The frame as the window would show it; windowed, the see-through pixels as a chequer.
-    QImage frame() const {
-        QImage image = renderFace(m_lcd, m_outcome.clientSize, m_outcome.windowColor);
-        if (m_outcome.colorKeyOn) {
-            showSeeThrough(image, m_outcome.colorKey);
-        }
-        return image;
-    }
-
-    static void showSeeThrough(QImage& image, const QColor& key) {
-        const QRgb keyRgb = key.rgb() & RGB_MASK;
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                if ((line[x] & RGB_MASK) == keyRgb) {
-                    line[x] = ((x / 8 + y / 8) % 2) ? qRgb(204, 204, 204) : qRgb(240, 240, 240);
-                }
-            }
-        }
-    }
-
-  private:
-    VirtualClock m_clock;
-    LcdModel m_lcd;
-    SilentSound m_sound;
-    NoSettings m_settings;
-    SheetTime m_time;
-    FixedDraws m_draws;
-    Device m_device{DeviceSeams{m_clock, m_lcd, m_sound, m_settings, m_time, m_draws}};
-    SkinOutcome m_outcome;
-};
-
 struct Panel {
     QImage image;
     QString label;
     double scale = 1.0;  // sheet pixels per face pixel
 };
-
-// The frames of a windowed device: power-up, the clock, then a game with the hero at each post.
-std::vector<Panel> deviceFrames(SheetDevice& sheet) {
-    Device& d = sheet.device();
-    std::vector<Panel> panels;
-    d.DeviceMode = 0;
-    d.Gam_Set_Mode();
-    panels.push_back({sheet.frame(), QStringLiteral("Mode 0: every figure lit")});
-
-    d.Inp_time_down();
-    d.Inp_time_up();
-    sheet.clock().advance(1);
-    panels.push_back({sheet.frame(), QStringLiteral("Clock at %1:%2 AM")
-                                         .arg(kSheetHour)
-                                         .arg(kSheetMinute, 2, 10, QLatin1Char('0'))});
-
-    // Game A: the wait before play, then two and a half seconds of play, an item well short of
-    // the first post, so no miss comes while the hero visits the four posts.
-    d.Inp_game_a_down();
-    d.Inp_game_a_up();
-    sheet.clock().advance(1750);
-    sheet.clock().advance(2500);
-    struct Move {
-        void (Device::*down)();
-        void (Device::*up)();
-        const char* post;
-    };
-    const Move moves[] = {{nullptr, nullptr, "1 (NW)"},
-                          {&Device::Inp_2_ne_down, &Device::Inp_2_ne_up, "2 (NE)"},
-                          {&Device::Inp_3_sw_down, &Device::Inp_3_sw_up, "3 (SW)"},
-                          {&Device::Inp_4_se_down, &Device::Inp_4_se_up, "4 (SE)"}};
-    for (const Move& move : moves) {
-        if (move.down) {
-            (d.*move.down)();
-            (d.*move.up)();
-            // Past the move's pose, back to the resting one.
-            sheet.clock().advance(100);
-        }
-        panels.push_back(
-            {sheet.frame(),
-             QStringLiteral("Game A, hero at post %1").arg(QLatin1StringView(move.post))});
-    }
-    return panels;
-}
 
 // The colour of a record's outline, by its part of the face.
 QColor groupColour(int n) {
@@ -189,8 +68,8 @@ QString recordList(const std::vector<int>& records) {
 
 // Every record's rectangle over the dimmed face at the given scale, numbered; records sharing a
 // rectangle share one tag; a record with no size is a cross at its corner.
-QImage outlineFrame(const SheetDevice& sheet, int scale) {
-    QImage face = sheet.frame();
+QImage outlineFrame(const SheetPoses& poses, int scale) {
+    QImage face = poses.asLoaded;
     {
         QPainter dim(&face);
         dim.fillRect(face.rect(), QColor(0, 0, 0, 165));
@@ -198,7 +77,7 @@ QImage outlineFrame(const SheetDevice& sheet, int scale) {
     QImage image = face.scaled(face.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     std::vector<std::pair<Rect, std::vector<int>>> boxes;
     for (int n = 1; n <= kSkinRecordCount; ++n) {
-        const Rect& r = sheet.lcd()[SkinElements[n - 1]].rect;
+        const Rect& r = poses.records[static_cast<std::size_t>(n - 1)];
         auto same = std::find_if(boxes.begin(), boxes.end(), [&](const auto& b) {
             return b.first == r || (b.first.isEmpty() && r.isEmpty() && b.first.left == r.left &&
                                     b.first.top == r.top);
@@ -331,24 +210,19 @@ QImage fitted(const QImage& image, double scale) {
 }  // namespace
 
 ContactSheet drawContactSheet(const SkinFolders& folders, const QString& caption) {
-    SheetDevice windowed(folders, false);
-    const QSize face = windowed.outcome().clientSize;
+    const SheetPoses poses = poseSkin(folders);
+    const QSize face = poses.face;
     const double scale = std::min(1.0, double(kLargestPanelWidth) / face.width());
     // The outlines over the face as loaded, before the device lights anything.
     const int outlineScale = scale >= 1.0 ? 2 : 1;
-    const QImage outlines = fitted(outlineFrame(windowed, outlineScale), scale);
-    std::vector<Panel> frames = deviceFrames(windowed);
-    for (Panel& p : frames) {
-        p.image = fitted(p.image, scale);
-        p.scale = std::min(1.0, scale);
+    const QImage outlines = fitted(outlineFrame(poses, outlineScale), scale);
+    std::vector<Panel> frames;
+    for (const SheetPose& pose : poses.frames) {
+        frames.push_back({fitted(pose.image, scale), pose.label, std::min(1.0, scale)});
     }
 
-    SheetDevice fullscreen(folders, true);
-    fullscreen.device().Inp_time_down();
-    fullscreen.device().Inp_time_up();
-    fullscreen.clock().advance(1);
     const int fullWidth = frames[0].image.width() * 2 + kMargin;
-    const QImage screen = fullscreen.frame().scaledToWidth(fullWidth, Qt::SmoothTransformation);
+    const QImage screen = poses.fullScreen.scaledToWidth(fullWidth, Qt::SmoothTransformation);
 
     SheetLayout layout;
     const double screenScale = double(screen.width()) / kCheckScreen.width();

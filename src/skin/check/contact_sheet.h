@@ -2,8 +2,9 @@
 // The contact sheet of a skin (--check-skin DIR --sheet FILE.png): the face in mode 0, in the
 // clock and in a game with the hero at each post, every element's rectangle outlined and
 // numbered over the dimmed face, and full screen on a 1920 x 1080 screen scaled down, each
-// labelled. The frames come from the real device driven on a virtual clock at a fixed time.
+// labelled. The frames come from sheet_poses; here they are laid out and painted.
 
+#include "skin/check/sheet_poses.h"
 #include "skin/skin_folders.h"
 
 #include <QImage>
@@ -12,10 +13,6 @@
 #include <QString>
 
 namespace mr {
-
-// The local time the clock frames show: 10:08 in the morning, 21 June.
-inline constexpr int kSheetHour = 10;
-inline constexpr int kSheetMinute = 8;
 
 struct ContactSheet {
     QImage image;
