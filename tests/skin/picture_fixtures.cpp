@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 namespace mr::test {
 
@@ -105,6 +108,83 @@ QByteArray bmpClaiming(qint32 width, qint32 height) {
     }
     return bmp;
 }
+
+namespace {
+
+// The byte ranges of a JPEG's scans: each from its start-of-scan marker to the next marker that
+// is not inside its entropy-coded data.
+struct JpegScan {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    bool acFirst = false;  // an AC scan of the first pass (Ss > 0, Ah = 0)
+};
+
+std::vector<JpegScan> jpegScans(const QByteArray& jpeg) {
+    std::vector<JpegScan> scans;
+    const auto byte = [&jpeg](qsizetype i) { return static_cast<quint8>(jpeg[i]); };
+    qsizetype i = 2;
+    while (i + 4 <= jpeg.size() && byte(i) == 0xFF) {
+        const quint8 marker = byte(i + 1);
+        if (marker == 0xD9) {
+            break;
+        }
+        const qsizetype length = byte(i + 2) << 8 | byte(i + 3);
+        if (marker != 0xDA) {
+            i += 2 + length;
+            continue;
+        }
+        JpegScan scan;
+        scan.begin = i;
+        const qsizetype header = i + 4;
+        const int components = byte(header);
+        const int ss = byte(header + 1 + 2 * components);
+        const int ah = byte(header + 3 + 2 * components) >> 4;
+        scan.acFirst = ss > 0 && ah == 0;
+        qsizetype j = i + 2 + length;
+        while (j + 1 < jpeg.size() &&
+               !(byte(j) == 0xFF && byte(j + 1) != 0 && (byte(j + 1) & 0xF8) != 0xD0)) {
+            ++j;
+        }
+        scan.end = j;
+        scans.push_back(scan);
+        i = j;
+    }
+    return scans;
+}
+
+}  // namespace
+
+QByteArray progressiveJpeg(QSize size, int scans) {
+    QImage picture(size, QImage::Format_Grayscale8);
+    for (int y = 0; y < size.height(); ++y) {
+        uchar* line = picture.scanLine(y);
+        for (int x = 0; x < size.width(); ++x) {
+            line[x] = static_cast<uchar>((x / 16 + y / 16) % 2 ? 200 : 60);
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(picture);
+    const std::vector<JpegScan> own = jpegScans(jpeg);
+    const auto repeated =
+        std::find_if(own.begin(), own.end(), [](const JpegScan& s) { return s.acFirst; });
+    if (repeated == own.end() || scans < static_cast<int>(own.size())) {
+        ADD_FAILURE() << "the encoder wrote no progressive JPEG to repeat a scan of";
+        return jpeg;
+    }
+    const QByteArray scan = jpeg.mid(repeated->begin, repeated->end - repeated->begin);
+    QByteArray copies;
+    copies.reserve(scan.size() * (scans - static_cast<qsizetype>(own.size())));
+    for (int n = static_cast<int>(own.size()); n < scans; ++n) {
+        copies += scan;
+    }
+    return jpeg.insert(repeated->end, copies);
+}
+
+int jpegScanCount(const QByteArray& jpeg) { return static_cast<int>(jpegScans(jpeg).size()); }
 
 long peakVirtualKb() {
     std::ifstream status("/proc/self/status");

@@ -58,6 +58,11 @@ QByteArray pngClaiming(quint32 width, quint32 height);
 QByteArray jpegClaiming(quint16 width, quint16 height);
 // A 24-bit BMP whose header claims the given size, with no pixel data.
 QByteArray bmpClaiming(qint32 width, qint32 height);
+// A progressive JPEG of a grey picture of the given size with exactly `scans` scans (at least
+// six): one of its own scans repeated, which decoders take with a warning at most.
+QByteArray progressiveJpeg(QSize size, int scans);
+// How many scans (start-of-scan markers) a JPEG holds.
+int jpegScanCount(const QByteArray& jpeg);
 
 // The process's peak of virtual memory in kB, to see that nothing tried to allocate gigabytes.
 long peakVirtualKb();
