@@ -35,25 +35,17 @@ TForm1::TForm1(Services services, QWidget* parent)
       m_services(std::move(services)),
       m_folders(m_services.folders ? *m_services.folders
                                    : SkinFolders::forProgram(m_services.programFolder)),
-      m_settings(m_services.settingsPath.isEmpty()
-                     ? std::make_unique<SettingsFile>()
-                     : std::make_unique<SettingsFile>(m_services.settingsPath)),
-      m_sound(m_soundLibrary, *m_settings, m_soundFailure),
-      m_device(DeviceSeams{
-          timerDriver(), m_lcd, m_sound, *m_settings,
-          m_services.localClock ? *m_services.localClock : static_cast<LocalClock&>(m_localClock),
-          m_services.random ? *m_services.random : static_cast<RandomSource&>(m_random)}) {
-    m_sound.setFileLocator([this](std::string_view file) {
-        return m_folders
-            .shippedFile(QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size())))
-            .toStdString();
-    });
-    m_faceView = new FaceView(m_lcd, this);
+      m_handheld(m_services, m_folders) {
+    // The order of building: the handheld (store, device, bindings), then the window's parts on
+    // it (face view, menus, zoom, overlay), then the creation steps, which load the skin into
+    // them and end with the handheld's own steps and its pads.
+    m_faceView = new FaceView(m_handheld.lcd(), this);
     m_faceView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_menu = std::make_unique<ContextMenu>(this, menuCommands());
-    m_zoom = std::make_unique<WindowZoom>(*this, *m_faceView, m_lcd, *m_settings, *m_menu,
-                                          [this] { return availableSizeOn(m_monitor); });
-    m_gameMenu = new GameMenuOverlay(this, m_lcd, m_menu->items(), [this] {
+    m_zoom =
+        std::make_unique<WindowZoom>(*this, *m_faceView, m_handheld.lcd(), m_handheld.settings(),
+                                     *m_menu, [this] { return availableSizeOn(m_monitor); });
+    m_gameMenu = new GameMenuOverlay(this, m_handheld.lcd(), m_menu->items(), [this] {
         MenuOpen = false;
         Vid_Display_Game_Menu(MenuOpen);
     });
@@ -63,40 +55,28 @@ TForm1::TForm1(Services services, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     m_monitor = m_windowState.monitor();
     FormCreate();
-    m_pads = std::make_unique<PadInput>(*this, timerDriver(), m_device, *m_settings);
 }
 
 TForm1::~TForm1() = default;
-
-TimerDriver& TForm1::timerDriver() {
-    return m_services.timers ? *m_services.timers : static_cast<TimerDriver&>(m_timers);
-}
 
 void TForm1::moveOutOfSight() { move(-m_monitor.width(), -m_monitor.height()); }
 
 void TForm1::FormCreate() {
     setWindowTitle(kTitle);
     moveOutOfSight();
-    FullscreenMode = m_settings->readBool(setting::FullscreenMode, true);
+    FullscreenMode = m_handheld.settings().readBool(setting::FullscreenMode, true);
     m_menu->pm_10_fullscreen()->setChecked(FullscreenMode);
     m_zoom->readSetting();
     Gfx_Load_Skin();
     MenuOpen = false;
-    m_keys.setHintObserver([](const ButtonHintList&) { QToolTip::hideText(); });
-    m_keys.startUp();
-    m_device.readHiScores();
-    m_device.HeldGameA = false;
-    m_device.HeldGameB = false;
-    m_device.HeldTime = false;
-    m_keyboard.clearArrows();
-    m_device.InputAccepted = false;
-    m_device.DeviceMode = 0;
+    m_handheld.keys().setHintObserver([](const ButtonHintList&) { QToolTip::hideText(); });
+    m_handheld.startUp(*this);
 }
 
 void TForm1::Gfx_Load_Skin() {
     SkinRequest request{m_folders.configPath(), FullscreenMode, m_monitor.size(), m_folders};
     request.zoom = m_zoom->setting();
-    const SkinOutcome outcome = mr::Gfx_Load_Skin(m_lcd, request);
+    const SkinOutcome outcome = mr::Gfx_Load_Skin(m_handheld.lcd(), request);
     for (const QString& message : outcome.messages) {
         m_services.showError(message);
     }
@@ -120,9 +100,7 @@ void TForm1::startDevice() {
     // The splash window has been in front all along; once Play has run nothing brings it back.
     SplashPending = false;
     centreOnScreen();
-    m_device.DeviceMode = 0;
-    m_device.Gam_Set_Mode();
-    m_pads->start();
+    m_handheld.startDevice();
 }
 
 void TForm1::pm_10_fullscreenClick() {
@@ -132,7 +110,7 @@ void TForm1::pm_10_fullscreenClick() {
         MenuOpen = false;
         Vid_Display_Game_Menu(MenuOpen);
     }
-    m_settings->writeBool(setting::FullscreenMode, FullscreenMode);
+    m_handheld.settings().writeBool(setting::FullscreenMode, FullscreenMode);
     // A shown window is rebuilt where it is, in one event, so nothing of it is seen half-built;
     // moving it away first would only let a window manager clamp it or change its monitor.
     if (m_windowState.shown()) {
@@ -149,14 +127,14 @@ bool TForm1::elementAt(const LcdModel& lcd, QPoint point, El& element) {
 }
 
 bool TForm1::elementUnder(QPointF point, El& element) const {
-    return mr::elementAt(m_lcd, m_faceView->scale(), point, element);
+    return mr::elementAt(m_handheld.lcd(), m_faceView->scale(), point, element);
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         // The menu takes the mouse, so the left button's release would never reach a drawn
         // button it holds: that button gets its one release now.
-        m_mouse.mouseUp(Qt::LeftButton);
+        m_handheld.mouse().mouseUp(Qt::LeftButton);
         m_menuSymbolPressed = false;
         m_dragging = false;
         pm_0_menuPopup();
@@ -167,7 +145,7 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
     if (!elementUnder(event->position(), element)) {
         return;
     }
-    if (m_mouse.mouseDown(element, event->button())) {
+    if (m_handheld.mouse().mouseDown(element, event->button())) {
         return;
     }
     if (element == El::btn_game_menu_top && event->button() == Qt::LeftButton) {
@@ -195,7 +173,7 @@ void TForm1::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event) {
-    m_mouse.mouseUp(event->button());
+    m_handheld.mouse().mouseUp(event->button());
     if (m_menuSymbolPressed && event->button() == Qt::LeftButton) {
         m_menuSymbolPressed = false;
         El element{};
@@ -241,9 +219,9 @@ void TForm1::handleKey(QKeyEvent* event) {
         return;
     }
     if (stroke.down) {
-        m_keyboard.FormKeyDown(stroke.code);
+        m_handheld.keyboard().FormKeyDown(stroke.code);
     } else {
-        m_keyboard.FormKeyUp(stroke.code);
+        m_handheld.keyboard().FormKeyUp(stroke.code);
     }
 }
 
@@ -261,7 +239,7 @@ bool TForm1::event(QEvent* event) {
         El element{};
         const ButtonHint* hint = nullptr;
         if (elementUnder(help->pos(), element)) {
-            for (const ButtonHint& h : m_keys.hints()) {
+            for (const ButtonHint& h : m_handheld.keys().hints()) {
                 if (h.hotspot == element) {
                     hint = &h;
                 }
@@ -285,7 +263,7 @@ bool TForm1::event(QEvent* event) {
 void TForm1::pm_0_menuPopup() {
     const bool splashDefault = m_side.splashChecked ? m_side.splashChecked() : true;
     m_menu->pm_11_splashscreen()->setChecked(
-        m_settings->readBool(setting::SplashScreen, splashDefault));
+        m_handheld.settings().readBool(setting::SplashScreen, splashDefault));
     if (FullscreenMode && MenuOpen) {
         MenuOpen = false;
         Vid_Display_Game_Menu(MenuOpen);
@@ -318,16 +296,14 @@ MenuCommands TForm1::menuCommands() {
         }
     };
     c.pm_8_hiscoreClick = [this] {
-        m_device.HiScoreA = 0;
-        m_settings->writeInteger(setting::HiScore1, 0);
-        m_device.HiScoreB = 0;
-        m_settings->writeInteger(setting::HiScore2, 0);
+        m_handheld.resetHiScores();
         QApplication::beep();
     };
     c.pm_10_fullscreenClick = [this] { pm_10_fullscreenClick(); };
     c.pm_11_splashscreenClick = [this] {
         // The action has already toggled its own check mark.
-        m_settings->writeBool(setting::SplashScreen, m_menu->pm_11_splashscreen()->isChecked());
+        m_handheld.settings().writeBool(setting::SplashScreen,
+                                        m_menu->pm_11_splashscreen()->isChecked());
     };
     c.pm_14_exitClick = [this] { endApplication(); };
     return c;
@@ -355,7 +331,7 @@ bool TForm1::startSound(std::string_view driverEntry) {
     if (m_closed) {
         return false;
     }
-    return m_sound.Snd_Start(driverEntry);
+    return m_handheld.sound().Snd_Start(driverEntry);
 }
 
 void TForm1::setSplashMenuChecked(bool checked) {
@@ -383,15 +359,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     m_services.terminate(0);
 }
 
-void TForm1::FormClose() {
-    m_sound.Snd_Release();
-    // The settings store wrote every value when it changed; nothing is left to save.
-}
-
-void TForm1::SoundFailure::showError(std::string_view /*title*/, std::string_view text) {
-    m_services.showError(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-void TForm1::SoundFailure::endApplication() { m_services.terminate(1); }
+void TForm1::FormClose() { m_handheld.release(); }
 
 }  // namespace mr

@@ -1,26 +1,16 @@
 #pragma once
-// TForm1, the main window: a frameless window showing the handheld's face. It owns the device,
-// its LCD model, timers and seams, builds itself in the creation steps of FormCreate, and routes
-// keys, clicks and drags onto the device.
+// TForm1, the main window: a frameless window showing the handheld's face. It holds the handheld
+// (device, LCD model, timers, seams, sound, settings, keys), builds itself in the creation steps
+// of FormCreate, and routes keys, clicks and drags onto the device.
 
 #include "app/context_menu.h"
-#include "app/qt_timer_driver.h"
-#include "app/system_seams.h"
+#include "app/handheld.h"
 #include "app/window_zoom.h"
-#include "core/device.h"
-#include "core/lcd/lcd_model.h"
 #include "desktop/window_state.h"
-#include "input/hotspot_mouse.h"
-#include "input/key_bindings.h"
 #include "input/key_codes.h"
-#include "input/keyboard_input.h"
-#include "input/pad_input.h"
 #include "input/size_keys.h"
-#include "settings/settings_file.h"
 #include "skin/ini_file.h"
 #include "skin/skin_folders.h"
-#include "sound/sdl_sound_library.h"
-#include "sound/sound_output.h"
 #include "windows/splash_host.h"
 
 #include <QPoint>
@@ -38,23 +28,14 @@ class TKeysForm;
 class TForm1 final : public QWidget, public SplashHost {
     Q_OBJECT
   public:
-    struct Services {
+    // The handheld's services (messages, the end request, the store, fakes for tests) and where
+    // the program's files are.
+    struct Services : Handheld::Services {
         // The folder of the executable, which holds Config.ini, the pictures and the sounds.
         QString programFolder;
         // Where the skin and the shipped files are found; unset, SkinFolders::forProgram of the
         // program folder.
         std::optional<SkinFolders> folders;
-        // Shows a modal error message; the program binds QMessageBox, tests record it.
-        std::function<void(const QString& text)> showError;
-        // Tells the application to end as soon as its event loop runs.
-        std::function<void(int exitCode)> terminate;
-        // The settings store path; empty means the user's configuration folder.
-        QString settingsPath;
-        // Tests may run the device on a virtual clock with their own time and draws; left empty,
-        // the program uses Qt's timers, the system clock and a generator seeded at start.
-        TimerDriver* timers = nullptr;
-        LocalClock* localClock = nullptr;
-        RandomSource* random = nullptr;
     };
 
     explicit TForm1(Services services, QWidget* parent = nullptr);
@@ -88,18 +69,19 @@ class TForm1 final : public QWidget, public SplashHost {
     // Runs the skin loader and applies what it asks of the window.
     void Gfx_Load_Skin();
 
-    Device& device() { return m_device; }
-    LcdModel& lcd() { return m_lcd; }
-    SettingsStore& settings() { return *m_settings; }
+    Handheld& handheld() { return m_handheld; }
+    Device& device() { return m_handheld.device(); }
+    LcdModel& lcd() { return m_handheld.lcd(); }
+    SettingsStore& settings() { return m_handheld.settings(); }
     const SkinFolders& skinFolders() const { return m_folders; }
     // The skin's Config.ini as the last load read it.
     const IniFile& skinConfig() const { return m_skinConfig; }
     FaceView& faceView() { return *m_faceView; }
-    KeyConfig& keys() { return m_keys; }
-    KeyboardInput& keyboard() { return m_keyboard; }
+    KeyConfig& keys() { return m_handheld.keys(); }
+    KeyboardInput& keyboard() { return m_handheld.keyboard(); }
     ContextMenu& contextMenu() { return *m_menu; }
     WindowZoom& zoom() { return *m_zoom; }
-    PadInput& pads() { return *m_pads; }
+    PadInput& pads() { return m_handheld.pads(); }
 
     // The right-click menu is about to open.
     void pm_0_menuPopup();
@@ -107,7 +89,7 @@ class TForm1 final : public QWidget, public SplashHost {
     void btn_game_menu_topClick();
     void Vid_Display_Game_Menu(bool shown);
     GameMenuOverlay& gameMenu() { return *m_gameMenu; }
-    sound::SoundOutput& sound() { return m_sound; }
+    sound::SoundOutput& sound() { return m_handheld.sound(); }
 
     bool FullscreenMode = true;
     bool MenuOpen = false;
@@ -145,38 +127,16 @@ class TForm1 final : public QWidget, public SplashHost {
     void showSideWindow(QWidget* window);
     void handleKey(QKeyEvent* event);
     void updateCursor(QPoint point);
-    TimerDriver& timerDriver();
 
     Services m_services;
     SkinFolders m_folders;
-    QtTimerDriver m_timers;
-    LcdModel m_lcd;
-    std::unique_ptr<SettingsFile> m_settings;
-    SystemLocalClock m_localClock;
-    SeededRandom m_random;
-    // Binds the sound layer's failure path to the program's message box and event loop.
-    class SoundFailure final : public sound::SoundFailureReporter {
-      public:
-        explicit SoundFailure(const Services& services) : m_services(services) {}
-        void showError(std::string_view title, std::string_view text) override;
-        void endApplication() override;
-
-      private:
-        const Services& m_services;
-    };
-    SoundFailure m_soundFailure{m_services};
-    sound::SdlSoundLibrary m_soundLibrary;
-    sound::SoundOutput m_sound;
-    Device m_device;
-    KeyConfig m_keys{*m_settings};
-    KeyboardInput m_keyboard{m_device, m_lcd, m_keys};
+    // Before the window's own parts, which draw and zoom its LCD model and store in its settings.
+    Handheld m_handheld;
     KeyCodeReader m_keyReader;
-    HotspotMouse m_mouse{m_device};
-    std::unique_ptr<PadInput> m_pads;
     FaceView* m_faceView = nullptr;
     std::unique_ptr<ContextMenu> m_menu;
     std::unique_ptr<WindowZoom> m_zoom;
-    SizeKeys m_sizeKeys{m_keys};
+    SizeKeys m_sizeKeys{m_handheld.keys()};
     GameMenuOverlay* m_gameMenu = nullptr;
     bool m_menuSymbolPressed = false;
     SideWindows m_side;

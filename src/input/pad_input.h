@@ -2,7 +2,7 @@
 // The gamepads as the main window uses them: the mapping read from the settings store, the
 // router onto the device's buttons and the SDL reader, acting only while the window is enabled
 // (not while the key settings dialog is open) and the program is the active application. The
-// main window owns it (no Qt parent: it must go before the window's timers and device do) and
+// handheld owns it (no Qt parent: it must go before the timers and the device do) and
 // starts it with the device.
 
 #include "input/buttons.h"
