@@ -4,6 +4,7 @@
 #include "desktop/frame_centring.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -105,6 +106,9 @@ TKeysForm::TKeysForm(KeyConfig& keys, QWidget* mainWindow)
       m_mainWindow(mainWindow),
       m_centring(new FrameCentring(this)) {
     setWindowTitle(QStringLiteral("Key settings"));
+    // Modal for the whole program: no other window of it takes a click or the keyboard focus
+    // while the dialog is open, whatever the window manager does.
+    setWindowModality(Qt::ApplicationModal);
     setFixedSize(448, 195);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -169,7 +173,6 @@ void TKeysForm::buildContents() {
             listPalette.setColor(role, Qt::black);
         }
         list->setPalette(listPalette);
-        list->installEventFilter(this);
         m_lists[static_cast<std::size_t>(n - 1)] = list;
     }
 
@@ -179,7 +182,6 @@ void TKeysForm::buildContents() {
     m_accept->setGeometry(183, 162, 82, 25);
     m_accept->setCursor(Qt::PointingHandCursor);
     m_accept->setAutoDefault(false);
-    m_accept->installEventFilter(this);
     connect(m_accept, &QPushButton::clicked, this, [this] { btn_acceptClick(); });
 
     for (std::size_t i = 1; i < m_lists.size(); ++i) {
@@ -286,8 +288,20 @@ bool TKeysForm::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+bool TKeysForm::isOwnObject(const QObject* object) const {
+    // Walks parents across window borders: a dropped-down list is a window of its own, a child
+    // of its list.
+    for (const QObject* o = object; o != nullptr; o = o->parent()) {
+        if (o == this) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool TKeysForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && previewKey(static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::KeyPress && isVisible() && isOwnObject(watched) &&
+        previewKey(static_cast<QKeyEvent*>(event))) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -303,9 +317,12 @@ bool TKeysForm::previewKey(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // A dropped-down list takes the item it shows first, as it would by itself.
+            closeDroppedList(true);
             FormKeyDown(kEnterKey);
             return true;
         case Qt::Key_Escape:
+            closeDroppedList(false);
             FormKeyDown(kEscapeKey);
             return true;
         default:
@@ -313,14 +330,30 @@ bool TKeysForm::previewKey(QKeyEvent* event) {
     }
 }
 
+void TKeysForm::closeDroppedList(bool takeItem) {
+    for (QComboBox* list : m_lists) {
+        if (list == nullptr || !list->view()->isVisible()) {
+            continue;
+        }
+        const int item = list->view()->currentIndex().row();
+        list->hidePopup();
+        if (takeItem && item >= 0) {
+            list->setCurrentIndex(item);
+        }
+    }
+}
+
 void TKeysForm::showEvent(QShowEvent* event) {
     setMainWindowEnabled(false);
+    // The dialog sees every key before its controls, a dropped-down list included.
+    qApp->installEventFilter(this);
     QWidget::showEvent(event);
 }
 
 void TKeysForm::hideEvent(QHideEvent* event) {
     // A spontaneous hide is the window system minimising the dialog: it is still open.
     if (!event->spontaneous()) {
+        qApp->removeEventFilter(this);
         setMainWindowEnabled(true);
     }
     QWidget::hideEvent(event);

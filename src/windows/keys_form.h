@@ -1,7 +1,7 @@
 #pragma once
 // TKeysForm, the key settings dialog: one drop-down list per button, red labels where two
-// buttons share a key, and Accept storing Key1..Key7. It works as a modal dialog although it is
-// an ordinary window: the main window is disabled while it is shown and enabled on every way out.
+// buttons share a key, and Accept storing Key1..Key7. It is modal for the application: the main
+// window is disabled while it is shown and enabled on every way out, and it sees every key first.
 
 #include "input/key_bindings.h"
 
@@ -77,6 +77,9 @@ class TKeysForm final : public QWidget {
     void setLabelColor(QLabel* label, const QColor& color);
     // Enter and Escape reach FormKeyDown before any control sees them.
     bool previewKey(QKeyEvent* event);
+    // Closes a dropped-down list, taking the item it shows when asked to.
+    void closeDroppedList(bool takeItem);
+    bool isOwnObject(const QObject* object) const;
 
     KeyConfig& m_keys;
     QWidget* m_mainWindow;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -301,6 +302,63 @@ TEST_F(KeysFormTest, EscapeStoresNothingAndKeepsTheChoiceForNextTime) {
     EXPECT_FALSE(f.btn_accept()->isEnabled());
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_TRUE(mainWindow.isEnabled());
+}
+
+TEST_F(KeysFormTest, TheDialogSeesEnterAndEscapeBeforeADroppedDownList) {
+    // The dropped-down list is a window of its own, with the keyboard; the dialog still acts
+    // first: Escape closes it storing nothing, Enter takes the item the list shows and accepts.
+    const struct {
+        Qt::Key key;
+        const char* stored;  // Key7 afterwards, nullptr: nothing written
+    } cases[] = {{Qt::Key_Escape, nullptr}, {Qt::Key_Return, "23"}, {Qt::Key_Enter, "23"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QTest::toString(QKeySequence(c.key)));
+        TKeysForm& f = makeForm();
+        f.openDialog();
+        QComboBox* list = f.list(7);
+        list->showPopup();
+        ASSERT_TRUE(list->view()->isVisible());
+        list->view()->setCurrentIndex(list->model()->index(list->findText("M"), 0));
+        QTest::keyClick(list->view(), c.key);
+        EXPECT_FALSE(list->view()->isVisible());
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(mainWindow.isEnabled());
+        if (c.stored) {
+            EXPECT_EQ(settings.values["Key7"], c.stored);
+            EXPECT_EQ(keys.binding(7).KeyCode, 77);
+        } else {
+            EXPECT_TRUE(settings.writes.empty());
+            EXPECT_EQ(keys.binding(7).KeyCode, 76);
+            EXPECT_EQ(list->currentText(), "L") << "the highlighted item was taken";
+        }
+    }
+}
+
+TEST_F(KeysFormTest, TheOpenDialogIsModalForTheWholeProgram) {
+    TKeysForm& f = makeForm();
+    QWidget otherWindow;
+    otherWindow.show();
+    f.openDialog();
+    EXPECT_EQ(QApplication::activeModalWidget(), &f);
+    EXPECT_FALSE(mainWindow.isEnabled());
+    // A click on another window of the program, as the window system delivers it, reaches none
+    // of it.
+    int clicks = 0;
+    struct ClickCounter final : QObject {
+        explicit ClickCounter(int& n) : count(n) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            count += e->type() == QEvent::MouseButtonPress;
+            return false;
+        }
+        int& count;
+    } counter(clicks);
+    otherWindow.installEventFilter(&counter);
+    QTest::mouseClick(otherWindow.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks, 0);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QTest::mouseClick(otherWindow.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(KeysFormTest, ClosingByTheWindowSystemEnablesTheMainWindow) {

@@ -1,6 +1,6 @@
 """Scenarios of the program's shell: a close request before and after Play, a start from another
-folder and from a read-only install, a held button when the menu opens, and the splash window's
-keys."""
+folder and from a read-only install, a held button when the menu opens, the key dialog keeping
+the keyboard, and the splash window's keys."""
 
 import os
 import re
@@ -8,6 +8,7 @@ import time
 
 from .device import DRIVER_LIST, Device, is_power_up
 from .scenarios import DEFAULT_KEYS, _menu_command, expect, expect_settings, scenario
+from .session import KEYS_TITLE, Failure
 
 
 # --- closing the main window -----------------------------------------------------------------
@@ -199,6 +200,108 @@ def held_button_menu(s):
     d.wait_lcd("game A under way after its wait",
                lambda l: l.labels == {"game_a"} and "btn_game_a_down" not in l.pressed
                and l.items, timeout=10)
+
+
+# --- the key dialog keeps the keyboard ------------------------------------------------------
+
+# The first list of the key dialog (Game A's), in the dialog's client area.
+KEYS_FIRST_LIST = (8, 29, 120, 21)
+
+
+def _focused(s):
+    out = s._run(["xdotool", "getwindowfocus"], check=False).stdout.split()
+    return int(out[0]) if out else None
+
+
+def _wait_dialog_gone(s, what, timeout=5):
+    deadline = time.monotonic() + timeout
+    while s.window(KEYS_TITLE) is not None:
+        if time.monotonic() > deadline:
+            s.shot(keep="dialog-still-open")
+            raise Failure(f"the key dialog did not close on {what}")
+        time.sleep(0.05)
+
+
+def _open_key_dialog(s, d):
+    _menu_command(s, d, 6)  # Key settings
+    dialog = s.wait_window(KEYS_TITLE)
+    deadline = time.monotonic() + 5
+    while _focused(s) != int(dialog[0]):
+        if time.monotonic() > deadline:
+            raise Failure(f"the opened key dialog has not the keyboard focus "
+                          f"(focus {_focused(s)}, dialog {int(dialog[0])})")
+        time.sleep(0.05)
+    return dialog
+
+
+def _key_dialog_keeps_its_keys(s):
+    d = Device(s)
+    s.write_settings({"FullscreenMode": 0})
+    d.start(driver=2, fullscreen=False)
+    d.press("3")
+    d.wait_lcd("the clock", lambda l: "time_1" in l.labels)
+
+    # A list dropped down, another key highlighted in it, then Escape: the dialog closes and
+    # nothing is stored.
+    dialog = _open_key_dialog(s, d)
+    left, top, width, height = KEYS_FIRST_LIST
+    x, y = dialog[1] + left + width // 2, dialog[2] + top + height // 2
+    before = s.shot()
+    s.click(x, y)
+    s.wait_changed("the dropped-down list", before, (dialog[1] + left, dialog[2] + top + height,
+                                                    width, 60))
+    s.key("Down", "Down")
+    s.keep(s.shot(), "key-dialog-list-dropped")
+    s.key("Escape")
+    _wait_dialog_gone(s, "Escape with a list dropped down")
+    expect_settings(s, DEFAULT_KEYS)
+
+    # A click on the main window beside the dialog leaves the keyboard with the dialog, and
+    # the next Escape closes it.
+    dialog = _open_key_dialog(s, d)
+    frame = s.frame(dialog[0])
+    _, mleft, mtop, mwidth, mheight = d.window
+    spot = None
+    for name, (_, (eleft, etop, ewidth, eheight)) in d.skin.records.items():
+        if not name.startswith("btn_") or not name.endswith("_top") or ewidth <= 0:
+            continue
+        cx, cy = mleft + eleft + ewidth // 2, mtop + etop + eheight // 2
+        inside = (frame[0] - 10 <= cx < frame[0] + frame[2] + 10
+                  and frame[1] - 10 <= cy < frame[1] + frame[3] + 10)
+        if not inside:
+            spot = (cx, cy)
+            break
+    expect(spot is not None, f"no button of the face lies beside the dialog {frame}")
+    s.click(*spot)
+    time.sleep(0.5)  # give a wrong focus change the time to happen; not a measure of speed
+    s.keep(s.shot(), "key-dialog-after-a-click-on-the-main-window")
+    expect(s.window(KEYS_TITLE) is not None, "a click on the main window closed the key dialog")
+    expect(_focused(s) == int(dialog[0]),
+           f"a click on the main window took the keyboard focus ({_focused(s)}) from the key "
+           f"dialog ({int(dialog[0])})")
+    s.key("Escape")
+    _wait_dialog_gone(s, "Escape after a click on the main window")
+    expect(s.running(), "Escape reached the main window and ended the program")
+    expect_settings(s, DEFAULT_KEYS)
+    # The click pressed nothing, and the main window takes keys again.
+    expect("time_1" in d.lcd().labels, f"the click on the disabled main window acted: "
+                                       f"{d.lcd().describe()}")
+    d.press("3")
+    d.wait_lcd("mode 2 after Time", lambda l: "time_2" in l.labels, timeout=5)
+
+
+@scenario
+def key_dialog_keeps_keys(s):
+    """On a bare X server: Escape closes the key dialog with one of its lists dropped down, and a
+    click on the main window while the dialog is open leaves it the keyboard."""
+    _key_dialog_keeps_its_keys(s)
+
+
+@scenario
+def key_dialog_keeps_keys_wm(s):
+    """The same under a window manager that frames and focuses windows."""
+    s.start_openbox()
+    _key_dialog_keeps_its_keys(s)
 
 
 # --- the splash window's keys ----------------------------------------------------------------
