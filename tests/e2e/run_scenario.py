@@ -21,6 +21,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from mr_e2e.scenarios import SCENARIOS  # noqa: E402
 import mr_e2e.sound_server  # noqa: E402,F401  (registers its scenario)
 import mr_e2e.pad_scenarios  # noqa: E402,F401  (registers its scenarios)
+import mr_e2e.wayland_scenarios  # noqa: E402,F401  (registers its scenarios)
+from mr_e2e import compositors  # noqa: E402
 from mr_e2e.session import Failure, Session, Skip  # noqa: E402
 
 
@@ -46,6 +48,20 @@ def main():
     if not os.path.exists(args.program or os.path.join(args.dist, "moonrambler")):
         print(f"{args.scenario}: no program in {args.dist}; build the dist target first")
         return 1
+
+    if getattr(SCENARIOS[args.scenario], "private_x", False):
+        # A compositor that picks its own X display number: the scenario runs in a namespace
+        # with a /tmp of its own, where that number collides with nothing.
+        if not compositors.in_private_namespace():
+            os.makedirs(args.out, exist_ok=True)
+            code = compositors.run_privately(
+                sys.argv, [args.out, args.dist, args.program, args.cwd, args.virtual_pad,
+                           os.environ.get("MR_WM_DELETE"), os.path.dirname(__file__)])
+            if code is None:
+                print(f"skipped {args.scenario}: no private mount namespace here (unshare -m -n)")
+                return SKIPPED
+            return code
+        compositors.make_tmp_private()
 
     shutil.rmtree(args.out, ignore_errors=True)
     os.makedirs(args.out)
