@@ -9,9 +9,13 @@ class QWidget;
 
 namespace mr {
 
-// Gives the top-level window of widget the shape, in device pixels of its client area; an empty
-// region takes the shape away. Platforms without shaped windows ignore it. True when a native
-// window took it.
+// Gives the top-level window of widget the shape, in device pixels of its client area. An empty
+// region is an empty shape: nothing of the window shows (on X11 a shape of no rectangles; where
+// a platform has no such shape, the window's transparent pixels do it). Platforms without shaped
+// windows ignore it. True when a native window took it.
 bool applyWindowShape(QWidget& widget, const QRegion& devicePixels);
+
+// Takes the shape away: the whole window shows. True when a native window took it.
+bool clearWindowShape(QWidget& widget);
 
 }  // namespace mr

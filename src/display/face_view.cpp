@@ -87,7 +87,9 @@ void FaceView::applyMask() {
     if (!m_shapeDirty && native == m_shapedWindow) {
         return;
     }
-    if (applyWindowShape(*this, m_colorKeyOn ? m_mask.shown() : QRegion())) {
+    const bool applied =
+        m_colorKeyOn ? applyWindowShape(*this, m_mask.shown()) : clearWindowShape(*this);
+    if (applied) {
         m_shapedWindow = native;
         m_shapeDirty = false;
     }
