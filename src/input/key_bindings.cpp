@@ -17,38 +17,15 @@ constexpr const char* kNoKeyName = "(no key)";
 
 KeyNameList buildKeyNames() {
     KeyNameList names;
-    for (int index = 1; index <= 10; ++index) {
-        names[index] = std::string("'") + static_cast<char>(47 + index) + "'";
+    for (int index = 1; index <= kKeyNameCount; ++index) {
+        names[static_cast<std::size_t>(index)] = std::string(bindableKey(index)->name);
     }
-    for (int index = 11; index <= 36; ++index) {
-        names[index] = std::string("'") + static_cast<char>(54 + index) + "'";
-    }
-    names[37] = "'alt' key";
-    names[38] = "'ctrl' key";
-    names[39] = "'shift' key";
-    names[40] = "'spacebar'";
     return names;
 }
 
 std::uint16_t keyCodeOfIndex(std::int32_t keyIndex) {
-    if (keyIndex >= 1 && keyIndex <= 10) {
-        return static_cast<std::uint16_t>(47 + keyIndex);
-    }
-    if (keyIndex >= 11 && keyIndex <= 36) {
-        return static_cast<std::uint16_t>(54 + keyIndex);
-    }
-    switch (keyIndex) {
-        case 37:
-            return 18;  // Alt
-        case 38:
-            return 17;  // Ctrl
-        case 39:
-            return 16;  // Shift
-        case 40:
-            return 32;  // space bar
-        default:
-            return 0;
-    }
+    const BindableKey* key = bindableKey(keyIndex);
+    return key ? key->code : 0;
 }
 
 std::int32_t defaultKeyIndex(int number) {
@@ -85,10 +62,8 @@ bool KeyConfig::drivesAButton(std::uint16_t keyCode) const {
 void KeyConfig::RefreshButtonHints() {
     std::array<std::string, 7> names;
     for (int n = 1; n <= 7; ++n) {
-        const std::int32_t index = binding(n).KeyIndex;
-        names[static_cast<std::size_t>(n - 1)] = index >= 1 && index <= kKeyNameCount
-                                                     ? KeyNames[static_cast<std::size_t>(index)]
-                                                     : kNoKeyName;
+        const BindableKey* key = bindableKey(binding(n).KeyIndex);
+        names[static_cast<std::size_t>(n - 1)] = key ? std::string(key->name) : kNoKeyName;
     }
     m_hints = buildButtonHints(names);
     if (m_hintObserver) {

@@ -1,9 +1,11 @@
 #pragma once
-// The 40 keys a button can be bound to (KeyNames) and the seven bindings (KeyBindings): their
-// defaults, their storage as Key1..Key7, and the key code each stored index stands for.
+// The names of the 40 keys a button can be bound to (KeyNames) and the seven bindings
+// (KeyBindings): their defaults, their storage as Key1..Key7, and the key code each stored index
+// stands for. The keys themselves are in input/key_table.h.
 
 #include "core/seams.h"
 #include "input/button_hints.h"
+#include "input/key_table.h"
 
 #include <array>
 #include <cstdint>
@@ -11,8 +13,6 @@
 #include <string>
 
 namespace mr {
-
-inline constexpr int kKeyNameCount = 40;
 
 // Display names by index 1..40; entry 0 is unused and empty.
 using KeyNameList = std::array<std::string, kKeyNameCount + 1>;
@@ -26,7 +26,8 @@ struct KeyBinding {
 // Binding number n (1..7) lives at position n - 1.
 using KeyBindingList = std::array<KeyBinding, 7>;
 
-// "'0'".."'9'", "'A'".."'Z'", "'alt' key", "'ctrl' key", "'shift' key", "'spacebar'".
+// The names of the key table: "'0'".."'9'", "'A'".."'Z'", "'alt' key", "'ctrl' key",
+// "'shift' key", "'spacebar'".
 KeyNameList buildKeyNames();
 
 // The key code of a KeyNames index, or 0 for an index outside 1..40.

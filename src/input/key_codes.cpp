@@ -1,5 +1,9 @@
 #include "input/key_codes.h"
 
+#include "input/key_table.h"
+
+#include <xkbcommon/xkbcommon-keysyms.h>
+
 #include <QGuiApplication>
 #include <array>
 
@@ -7,67 +11,59 @@ namespace mr {
 
 namespace {
 
-constexpr std::uint16_t kShift = 16;
-constexpr std::uint16_t kCtrl = 17;
-constexpr std::uint16_t kAlt = 18;
-constexpr std::uint16_t kSpace = 32;
-constexpr std::uint16_t kLeft = 37;
-constexpr std::uint16_t kEscape = 27;
-constexpr std::uint16_t kEnter = 13;
-constexpr std::uint16_t kF1 = 112;
-
+// The keysyms of a run (digits, letters, arrows, F keys) follow each other as the codes do.
 std::uint16_t fromKeysym(quint32 sym) {
-    if (sym >= '0' && sym <= '9') {
-        return static_cast<std::uint16_t>(sym);
+    if (sym >= XKB_KEY_0 && sym <= XKB_KEY_9) {
+        return static_cast<std::uint16_t>(key_code::character('0') + (sym - XKB_KEY_0));
     }
-    if (sym >= 'A' && sym <= 'Z') {
-        return static_cast<std::uint16_t>(sym);
+    if (sym >= XKB_KEY_A && sym <= XKB_KEY_Z) {
+        return static_cast<std::uint16_t>(key_code::character('A') + (sym - XKB_KEY_A));
     }
-    if (sym >= 'a' && sym <= 'z') {
-        return static_cast<std::uint16_t>(sym - 'a' + 'A');
+    if (sym >= XKB_KEY_a && sym <= XKB_KEY_z) {
+        return static_cast<std::uint16_t>(key_code::character('A') + (sym - XKB_KEY_a));
     }
-    if (sym >= 0xff51 && sym <= 0xff54) {  // Left, Up, Right, Down
-        return static_cast<std::uint16_t>(kLeft + (sym - 0xff51));
+    if (sym >= XKB_KEY_Left && sym <= XKB_KEY_Down) {
+        return static_cast<std::uint16_t>(key_code::Left + (sym - XKB_KEY_Left));
     }
-    if (sym >= 0xff96 && sym <= 0xff99) {  // the keypad's Left, Up, Right, Down
-        return static_cast<std::uint16_t>(kLeft + (sym - 0xff96));
+    if (sym >= XKB_KEY_KP_Left && sym <= XKB_KEY_KP_Down) {
+        return static_cast<std::uint16_t>(key_code::Left + (sym - XKB_KEY_KP_Left));
     }
-    if (sym >= 0xffbe && sym <= 0xffc9) {  // F1..F12
-        return static_cast<std::uint16_t>(kF1 + (sym - 0xffbe));
+    if (sym >= XKB_KEY_F1 && sym <= XKB_KEY_F12) {
+        return static_cast<std::uint16_t>(key_code::F1 + (sym - XKB_KEY_F1));
     }
     switch (sym) {
-        case 0x0020:
-            return kSpace;
-        case 0xffe1:  // Shift_L
-        case 0xffe2:  // Shift_R
-            return kShift;
-        case 0xffe3:  // Control_L
-        case 0xffe4:  // Control_R
-            return kCtrl;
-        case 0xffe9:  // Alt_L
-        case 0xffea:  // Alt_R
-        case 0xffe7:  // Meta_L: what the Alt keys give while Shift is down
-        case 0xffe8:  // Meta_R
-        case 0xfe03:  // ISO_Level3_Shift: the right Alt key of many layouts
-            return kAlt;
-        case 0xff1b:
-            return kEscape;
-        case 0xff0d:  // Return
-        case 0xff8d:  // KP_Enter
-            return kEnter;
+        case XKB_KEY_space:
+            return key_code::Space;
+        case XKB_KEY_Shift_L:
+        case XKB_KEY_Shift_R:
+            return key_code::Shift;
+        case XKB_KEY_Control_L:
+        case XKB_KEY_Control_R:
+            return key_code::Ctrl;
+        case XKB_KEY_Alt_L:
+        case XKB_KEY_Alt_R:
+        case XKB_KEY_Meta_L:  // what the Alt keys give while Shift is down
+        case XKB_KEY_Meta_R:
+        case XKB_KEY_ISO_Level3_Shift:  // the right Alt key of many layouts
+            return key_code::Alt;
+        case XKB_KEY_Escape:
+            return key_code::Escape;
+        case XKB_KEY_Return:
+        case XKB_KEY_KP_Enter:
+            return key_code::Enter;
         default:
             return 0;
     }
 }
 
 // The physical digit row (XKB keycodes 10..19 are 1..9, 0) keeps its digits whatever the layout
-// prints on it, so Shift+1 and the AZERTY row still give 48..57.
+// prints on it, so Shift+1 and the AZERTY row still give the digits.
 std::uint16_t digitRowOf(quint32 keycode) {
     if (keycode >= 10 && keycode <= 18) {
-        return static_cast<std::uint16_t>('1' + (keycode - 10));
+        return static_cast<std::uint16_t>(key_code::character('1') + (keycode - 10));
     }
     if (keycode == 19) {
-        return '0';
+        return key_code::character('0');
     }
     return 0;
 }
@@ -93,26 +89,26 @@ std::uint16_t fromQtKey(int key, Qt::KeyboardModifiers modifiers) {
         return static_cast<std::uint16_t>(key);
     }
     if (key >= Qt::Key_Left && key <= Qt::Key_Down) {
-        return static_cast<std::uint16_t>(kLeft + (key - Qt::Key_Left));
+        return static_cast<std::uint16_t>(key_code::Left + (key - Qt::Key_Left));
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
-        return static_cast<std::uint16_t>(kF1 + (key - Qt::Key_F1));
+        return static_cast<std::uint16_t>(key_code::F1 + (key - Qt::Key_F1));
     }
     switch (key) {
         case Qt::Key_Space:
-            return kSpace;
+            return key_code::Space;
         case Qt::Key_Shift:
-            return kShift;
+            return key_code::Shift;
         case Qt::Key_Control:
-            return kCtrl;
+            return key_code::Ctrl;
         case Qt::Key_Alt:
         case Qt::Key_AltGr:
-            return kAlt;
+            return key_code::Alt;
         case Qt::Key_Escape:
-            return kEscape;
+            return key_code::Escape;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return kEnter;
+            return key_code::Enter;
         default:
             break;
     }
@@ -134,7 +130,7 @@ std::uint16_t fromQtKey(int key, Qt::KeyboardModifiers modifiers) {
     }};
     for (const auto& [shifted, digit] : kShiftedDigits) {
         if (key == shifted) {
-            return static_cast<std::uint16_t>(digit);
+            return key_code::character(digit);
         }
     }
     return 0;
@@ -155,7 +151,7 @@ std::uint16_t fromXkb(const QKeyEvent& event) {
     }
     // A letter place counts only when the layout puts no Latin-1 character there; otherwise the
     // key is punctuation on this layout and stays unbound.
-    if (sym > 0xff) {
+    if (sym > XKB_KEY_ydiaeresis) {  // the last of Latin-1
         return letterPlaceOf(keycode);
     }
     return 0;
@@ -220,12 +216,12 @@ bool isMenuShortcut(const QKeyEvent& event, KeySource source) {
         return false;
     }
     switch (keyCodeOf(event, source)) {
-        case kEscape:
-        case kF1:
-        case kF1 + 1:
-        case kF1 + 2:
-        case kF1 + 3:
-        case kF1 + 11:
+        case key_code::Escape:
+        case key_code::F1:
+        case key_code::F1 + 1:
+        case key_code::F1 + 2:
+        case key_code::F1 + 3:
+        case key_code::F12:
             return true;
         default:
             return false;

@@ -1,7 +1,7 @@
 #pragma once
-// Turns Qt key events into the key codes the bindings use (digits 48-57, letters 65-90, Shift 16,
-// Ctrl 17, Alt 18, space 32, arrows 37-40, Escape 27, Enter 13, F1-F12 112-123). A key keeps its
-// code whatever the modifiers, and its release is matched to its press by the physical key.
+// Turns Qt key events into the key codes of input/key_table.h (digits and letters, Shift, Ctrl,
+// Alt, space, the arrows, Escape, Enter, F1-F12). A key keeps its code whatever the modifiers, and
+// its release is matched to its press by the physical key.
 
 #include <QKeyEvent>
 #include <cstdint>

@@ -1,15 +1,8 @@
 #include "input/keyboard_input.h"
 
+#include "input/key_table.h"
+
 namespace mr {
-
-namespace {
-
-constexpr std::uint16_t kLeft = 37;
-constexpr std::uint16_t kUp = 38;
-constexpr std::uint16_t kRight = 39;
-constexpr std::uint16_t kDown = 40;
-
-}  // namespace
 
 KeyboardInput::KeyboardInput(Device& device, LcdModel& lcd, const KeyConfig& keys)
     : m_ownButtons(std::make_unique<DeviceButtons>(device)),
@@ -34,16 +27,16 @@ bool KeyboardInput::bound(int number, std::uint16_t key) const {
 
 void KeyboardInput::FormKeyDown(std::uint16_t key) {
     switch (key) {
-        case kLeft:
+        case key_code::Left:
             ArrowLeftHeld = true;
             break;
-        case kUp:
+        case key_code::Up:
             ArrowUpHeld = true;
             break;
-        case kRight:
+        case key_code::Right:
             ArrowRightHeld = true;
             break;
-        case kDown:
+        case key_code::Down:
             ArrowDownHeld = true;
             break;
         default:
@@ -71,22 +64,22 @@ void KeyboardInput::FormKeyDown(std::uint16_t key) {
 void KeyboardInput::FormKeyUp(std::uint16_t key) {
     // An arrow's release calls no release operation; it only lifts the pictures of its side.
     switch (key) {
-        case kLeft:
+        case key_code::Left:
             ArrowLeftHeld = false;
             m_lcd.setVisible(El::btn_1_nw_down, false);
             m_lcd.setVisible(El::btn_3_sw_down, false);
             break;
-        case kUp:
+        case key_code::Up:
             ArrowUpHeld = false;
             m_lcd.setVisible(El::btn_1_nw_down, false);
             m_lcd.setVisible(El::btn_2_ne_down, false);
             break;
-        case kRight:
+        case key_code::Right:
             ArrowRightHeld = false;
             m_lcd.setVisible(El::btn_2_ne_down, false);
             m_lcd.setVisible(El::btn_4_se_down, false);
             break;
-        case kDown:
+        case key_code::Down:
             ArrowDownHeld = false;
             m_lcd.setVisible(El::btn_3_sw_down, false);
             m_lcd.setVisible(El::btn_4_se_down, false);

@@ -2,6 +2,7 @@
 
 #include "core/settings_names.h"
 #include "desktop/frame_centring.h"
+#include "input/key_table.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -21,9 +22,6 @@ namespace {
 constexpr QColor kBackground{8, 41, 82};
 constexpr QColor kClear{255, 255, 255};
 constexpr QColor kClash{255, 0, 0};
-
-constexpr std::uint16_t kEnterKey = 13;
-constexpr std::uint16_t kEscapeKey = 27;
 
 struct LabelPlace {
     const char* caption;
@@ -86,14 +84,9 @@ class ShortListStyle final : public QProxyStyle {
 
 QStringList keyItems() {
     QStringList items;
-    for (char c = '0'; c <= '9'; ++c) {
-        items << QString(QChar(c));
+    for (const BindableKey& key : kBindableKeys) {
+        items << QString::fromLatin1(key.item.data(), static_cast<qsizetype>(key.item.size()));
     }
-    for (char c = 'A'; c <= 'Z'; ++c) {
-        items << QString(QChar(c));
-    }
-    items << QStringLiteral("<ALT>") << QStringLiteral("<CTRL>") << QStringLiteral("<SHIFT>")
-          << QStringLiteral("<SPACEBAR>");
     return items;
 }
 
@@ -271,11 +264,11 @@ void TKeysForm::FormActivate() {
 
 void TKeysForm::FormKeyDown(std::uint16_t key) {
     buildContents();
-    if (key == kEnterKey) {
+    if (key == key_code::Enter) {
         if (m_accept->isEnabled()) {
             btn_acceptClick();
         }
-    } else if (key == kEscapeKey) {
+    } else if (key == key_code::Escape) {
         setMainWindowEnabled(true);
         hide();
     }
@@ -319,11 +312,11 @@ bool TKeysForm::previewKey(QKeyEvent* event) {
         case Qt::Key_Enter:
             // A dropped-down list takes the item it shows first, as it would by itself.
             closeDroppedList(true);
-            FormKeyDown(kEnterKey);
+            FormKeyDown(key_code::Enter);
             return true;
         case Qt::Key_Escape:
             closeDroppedList(false);
-            FormKeyDown(kEscapeKey);
+            FormKeyDown(key_code::Escape);
             return true;
         default:
             return false;

@@ -37,7 +37,7 @@ class TKeysForm final : public QWidget {
     void cbChange();
     void btn_acceptClick();
     void FormActivate();
-    // Acts on Enter (13) and Escape (27) only.
+    // Acts on the key codes of Enter and Escape only.
     void FormKeyDown(std::uint16_t key);
 
     // The controls, made on first use.

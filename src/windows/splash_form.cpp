@@ -1,6 +1,7 @@
 #include "windows/splash_form.h"
 
 #include "core/settings_names.h"
+#include "input/key_table.h"
 #include "skin/presentation.h"
 #include "sound/sound_drivers.h"
 #include "windows/links.h"
@@ -275,12 +276,12 @@ void TSplashForm::btn_playClick() {
 }
 
 bool TSplashForm::FormKeyDown(const QKeyEvent& event) {
-    // Key codes as the main window reads them: the digit row's 1 is 49 with Shift held and on
-    // layouts whose digit row types other characters; the keypad's 1 is another key.
+    // Key codes as the main window reads them: the digit row's 1 is the code of '1' with Shift
+    // held and on layouts whose digit row types other characters; the keypad's 1 is another key.
     const std::uint16_t code = keyCodeOf(event, m_keySource);
     const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
-    const bool enter = code == 13;
-    const bool one = code == 49 && !keypad;
+    const bool enter = code == key_code::Enter;
+    const bool one = code == key_code::character('1') && !keypad;
     if (enter || one) {
         if (m_driverIndex < 0) {
             return false;
@@ -288,7 +289,7 @@ bool TSplashForm::FormKeyDown(const QKeyEvent& event) {
         btn_playClick();
         return true;
     }
-    if (code == 27) {
+    if (code == key_code::Escape) {
         m_host.endApplication();
         return true;
     }
