@@ -65,6 +65,11 @@ int main(int argc, char** argv) {
     // The manual's section from the Config.ini the skin load has just read, not read again.
     mr::TManualForm manual(mr::readManualSettings(form1.skinFolders(), form1.skinConfig()));
     mr::TSplashForm splash(form1.settings(), form1);
+    // Each side window is centred on the monitor of the main window, as the splash window is.
+    const mr::MonitorSource mainMonitor = [&form1] { return form1.monitor(); };
+    about.setMonitor(mainMonitor);
+    keys->setMonitor(mainMonitor);
+    manual.setMonitor(mainMonitor);
     form1.setSideWindows(
         {&about, keys.get(), &manual, [&splash] { return splash.splashOptionChecked(); }});
     if (terminating) {

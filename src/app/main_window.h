@@ -60,11 +60,12 @@ class TForm1 final : public QWidget, public SplashHost {
     void endApplication() override;
     // A close request that reached the splash window: the same as one to this window.
     void closeMainWindow() override { close(); }
-    // Centres the window on its monitor by (monitor - window) div 2, or covers the monitor in
-    // full screen; the first call shows the window.
+    // Centres the window on its monitor by its frame, or covers the monitor in full screen; the
+    // first call shows the window.
     void centreOnScreen();
-    // The monitor rectangle (with its position) that the presentation is built for.
-    QRect monitor() const override { return m_monitor; }
+    // The monitor the window is on now, with its position (before Play, the one it will first
+    // stand on); the presentation is built for the one it was on at the last switch.
+    QRect monitor() const override { return m_windowState.monitor(); }
     void pm_10_fullscreenClick();
     // Runs the skin loader and applies what it asks of the window.
     void Gfx_Load_Skin();

@@ -1,5 +1,7 @@
 #include "desktop/frame_centring.h"
 
+#include "desktop/monitors.h"
+
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -63,7 +65,7 @@ QPoint FrameFollowing::placeWith(const QMargins& frame) {
 }
 
 FrameCentring::FrameCentring(QWidget* window)
-    : QObject(window), m_window(window), m_extents([this] {
+    : QObject(window), m_window(window), m_monitor(currentStartMonitor), m_extents([this] {
           // Qt takes the new frame in after this event: read it once that is done.
           m_following.announced();
           QMetaObject::invokeMethod(this, &FrameCentring::check, Qt::QueuedConnection);
@@ -79,16 +81,28 @@ void FrameCentring::place(QPoint clientTopLeft) {
 }
 
 void FrameCentring::centreOn(const QRect& area) {
-    if (!m_window->windowHandle()) {
-        m_window->winId();
-    }
-    QWindow* handle = m_window->windowHandle();
-    if (handle) {
-        handle->removeEventFilter(this);
-        handle->installEventFilter(this);
-        m_extents.watch(handle->winId());
+    // A window not made yet is made as it is shown, where it is placed now: one made first and
+    // moved before its first showing was seen, under openbox, to stand where Qt did not know it
+    // to be, so that a drag made it jump.
+    if (m_window->windowHandle()) {
+        follow();
+    } else {
+        m_window->removeEventFilter(this);
+        m_window->installEventFilter(this);
     }
     place(m_following.open(area, m_window->size(), currentFrame()));
+}
+
+void FrameCentring::follow() {
+    QWindow* handle = m_window->windowHandle();
+    handle->removeEventFilter(this);
+    handle->installEventFilter(this);
+    m_extents.watch(handle->winId());
+}
+
+void FrameCentring::release() {
+    m_following.hidden();
+    stop();
 }
 
 void FrameCentring::check() {
@@ -107,6 +121,16 @@ void FrameCentring::check() {
 void FrameCentring::stop() { m_extents.stop(); }
 
 bool FrameCentring::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window) {
+        // The window is made by now and is about to be mapped: its frame can be followed.
+        if (event->type() == QEvent::Show) {
+            m_window->removeEventFilter(this);
+            if (m_following.following() && m_window->windowHandle()) {
+                follow();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
     // The frame arrives with the window manager's framing, which the window sees as it is
     // shown, exposed or moved, and with the manager's announcement (see FrameExtentsWatch).
     switch (event->type()) {

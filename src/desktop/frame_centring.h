@@ -1,8 +1,9 @@
 #pragma once
-// Centres a top-level window on the screen by its frame, title bar included, as a user sees it.
-// The frame is known only once the window manager has framed the window, some time after it is
-// shown, so the window is placed at once with the frame it has now and again whenever a new frame
-// is read while it is being opened, until the manager's own frame has placed it.
+// Centres a top-level window on a monitor by its frame, title bar included, as a user sees it:
+// the one way every window of the program is centred. The frame is known only once the window
+// manager has framed the window, some time after it is shown, so the window is placed at once
+// with the frame it has now and again whenever a new frame is read while it is being opened,
+// until the manager's own frame has placed it.
 
 #include "desktop/frame_extents_watch.h"
 
@@ -11,6 +12,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -50,23 +52,36 @@ class FrameFollowing {
     bool m_placedByAnnounced = false;
 };
 
+// Names the monitor a window is centred on, with its place on the desktop; asked at each
+// centring.
+using MonitorSource = std::function<QRect()>;
+
 class FrameCentring final : public QObject {
   public:
+    // Centres on the monitor the program starts on unless given another source.
     explicit FrameCentring(QWidget* window);
 
+    void setMonitor(MonitorSource monitor) { m_monitor = std::move(monitor); }
+    // Places the window centred on its monitor now, and again as its frame becomes known.
+    void centre() { centreOn(m_monitor()); }
     // Places the window centred on area now, and again as its frame becomes known.
     void centreOn(const QRect& area);
+    // The program places the window otherwise from now on: no frame read later moves it.
+    void release();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QMargins currentFrame() const;
+    // Listens to the window's native side for its frame.
+    void follow();
     void check();
     void place(QPoint clientTopLeft);
     void stop();
 
     QWidget* m_window;
+    MonitorSource m_monitor;
     FrameFollowing m_following;
     FrameExtentsWatch m_extents;
 };

@@ -1,7 +1,5 @@
 #include "desktop/monitors.h"
 
-#include "skin/presentation.h"
-
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
@@ -84,10 +82,6 @@ QRect monitorOf(const QRect& window, const std::vector<Monitor>& monitors, const
         }
     }
     return best;
-}
-
-QPoint centredOn(const QRect& monitor, QSize window) {
-    return monitor.topLeft() + centredTopLeft(monitor.size(), window);
 }
 
 std::vector<Monitor> currentMonitors() {

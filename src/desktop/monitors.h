@@ -24,10 +24,6 @@ QRect startMonitor(const std::vector<Monitor>& monitors, QPoint pointer, QRect f
 // current (for example a window not yet placed).
 QRect monitorOf(const QRect& window, const std::vector<Monitor>& monitors, const QRect& current);
 
-// The top-left corner that centres a window of that size on the monitor:
-// monitor corner + (monitor size - window size) div 2.
-QPoint centredOn(const QRect& monitor, QSize window);
-
 // The monitors as the window system reports them now. On X11 the primary flag comes from RandR,
 // which may name no primary monitor at all; elsewhere Qt's primary screen is the primary one.
 std::vector<Monitor> currentMonitors();

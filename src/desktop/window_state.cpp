@@ -1,5 +1,6 @@
 #include "desktop/window_state.h"
 
+#include "desktop/frame_centring.h"
 #include "desktop/monitors.h"
 #include "desktop/window_icon.h"
 
@@ -17,14 +18,16 @@ void setApplicationIdentity(const QString& programFolder) {
     setWindowIconAfterFirstFrame(programFolder);
 }
 
+WindowState::WindowState(QWidget& window)
+    : m_window(window),
+      m_centring(new FrameCentring(&window)),
+      m_startMonitor(currentStartMonitor()) {}
+
 bool WindowState::compositorPlaces() {
     return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
 }
 
-QRect WindowState::monitor() {
-    if (m_startMonitor.isNull()) {
-        m_startMonitor = currentStartMonitor();
-    }
+QRect WindowState::monitor() const {
     if (!m_shown) {
         return m_startMonitor;
     }
@@ -61,12 +64,13 @@ void WindowState::present(bool fullscreen, const QRect& monitor) {
     if (fullscreen) {
         // On the monitor first, so that the window manager covers that one; with none, the
         // place and size are the full screen.
+        m_centring->release();
         m_window.move(monitor.topLeft());
         setFullScreen(m_window, true);
     } else {
         setFullScreen(m_window, false);
         if (!compositorPlaces()) {
-            m_window.move(centredOn(monitor, m_window.size()));
+            m_centring->centreOn(monitor);
         }
     }
     if (!m_shown) {

@@ -10,6 +10,8 @@
 
 namespace mr {
 
+class FrameCentring;
+
 // The desktop entry's name and StartupWMClass; the X11 WM_CLASS class and the Wayland app id.
 inline constexpr char kApplicationId[] = "org.example.moonrambler";
 
@@ -19,17 +21,18 @@ void setApplicationIdentity(const QString& programFolder);
 
 class WindowState {
   public:
-    explicit WindowState(QWidget& window) : m_window(window) {}
+    explicit WindowState(QWidget& window);
 
     // True where windows are placed by the compositor, not by themselves.
     static bool compositorPlaces();
 
     // The monitor the window is on; before its first showing, the monitor the program starts on.
-    QRect monitor();
+    QRect monitor() const;
 
     // Puts the window in its presentation on that monitor and shows it (the first call is the
     // first showing): full screen covers the monitor through the window system's full-screen
-    // state; windowed, the window is centred on the monitor, where the program may place it.
+    // state; windowed, the window is centred on the monitor by its frame, where the program may
+    // place it.
     void present(bool fullscreen, const QRect& monitor);
     bool shown() const { return m_shown; }
 
@@ -39,6 +42,7 @@ class WindowState {
 
   private:
     QWidget& m_window;
+    FrameCentring* m_centring;  // the window's child
     QRect m_startMonitor;
     bool m_shown = false;
 };

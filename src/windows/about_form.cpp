@@ -1,5 +1,6 @@
 #include "windows/about_form.h"
 
+#include "desktop/frame_centring.h"
 #include "windows/about_portrait.h"
 #include "windows/links.h"
 
@@ -8,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
 #include <utility>
 
 namespace mr {
@@ -90,7 +90,8 @@ class LinkLabel final : public QLabel {
 TAboutForm::TAboutForm(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+      m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }),
+      m_centring(new FrameCentring(this)) {
     setWindowTitle(QStringLiteral("About the author..."));
     setFixedSize(kClientWidth, kClientHeight);
     // Closing a side window only hides it; it never ends the program.
@@ -106,6 +107,12 @@ TAboutForm::TAboutForm(QWidget* parent)
 void TAboutForm::setVisible(bool visible) {
     if (visible) {
         buildContents();
+        // Centred at the first showing, before its native window is made; later showings keep
+        // the place it was left at.
+        if (!m_placedOnce) {
+            m_placedOnce = true;
+            m_centring->centre();
+        }
     }
     QWidget::setVisible(visible);
 }
@@ -171,17 +178,7 @@ void TAboutForm::la_email_2Click() {
     hide();
 }
 
-void TAboutForm::showEvent(QShowEvent* event) {
-    if (!m_placedOnce) {
-        m_placedOnce = true;
-        if (const QScreen* target = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(target->geometry().center());
-            move(frame.topLeft());
-        }
-    }
-    QWidget::showEvent(event);
-}
+void TAboutForm::setMonitor(MonitorSource monitor) { m_centring->setMonitor(std::move(monitor)); }
 
 void TAboutForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {

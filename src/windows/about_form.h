@@ -3,6 +3,8 @@
 // simulator, with links to its web page and its makers' mail address. Made hidden once; Escape, the
 // close box or following a link hide it again, and it reopens unchanged where it was.
 
+#include "desktop/frame_centring.h"
+
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -17,6 +19,9 @@ class TAboutForm final : public QWidget {
 
     // Links go through QDesktopServices unless tests give another opener.
     void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+    // The monitor it is centred on, by its frame, at its first showing; unset, the one the
+    // program starts on.
+    void setMonitor(MonitorSource monitor);
 
     void la_website_2Click();
     void la_email_2Click();
@@ -27,13 +32,13 @@ class TAboutForm final : public QWidget {
     void setVisible(bool visible) override;
 
   protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void buildLabels();
 
     UrlOpener m_openUrl;
+    FrameCentring* m_centring;
     bool m_placedOnce = false;
     bool m_built = false;
 };

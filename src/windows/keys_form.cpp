@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QWindow>
 
@@ -203,6 +202,8 @@ void TKeysForm::FormCreate() {
     cbChange();
 }
 
+void TKeysForm::setMonitor(MonitorSource monitor) { m_centring->setMonitor(std::move(monitor)); }
+
 void TKeysForm::openDialog() {
     if (m_mainWindow) {
         if (!windowHandle()) {
@@ -215,9 +216,7 @@ void TKeysForm::openDialog() {
         }
     }
     // Centred by its frame, title bar included, at every opening.
-    if (const QScreen* screen = m_mainWindow ? m_mainWindow->screen() : this->screen()) {
-        m_centring->centreOn(screen->geometry());
-    }
+    m_centring->centre();
     show();
     raise();
     activateWindow();

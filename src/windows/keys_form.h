@@ -3,6 +3,7 @@
 // buttons share a key, and Accept storing Key1..Key7. It is modal for the application: the main
 // window is disabled while it is shown and enabled on every way out, and it sees every key first.
 
+#include "desktop/frame_centring.h"
 #include "input/key_bindings.h"
 
 #include <QWidget>
@@ -15,8 +16,6 @@ class QPushButton;
 
 namespace mr {
 
-class FrameCentring;
-
 class TKeysForm final : public QWidget {
     Q_OBJECT
   public:
@@ -27,6 +26,8 @@ class TKeysForm final : public QWidget {
 
     // What the "Key settings" command does: centre on the screen, show, disable the main window.
     void openDialog();
+    // The monitor it is centred on at each opening; unset, the one the program starts on.
+    void setMonitor(MonitorSource monitor);
 
     static void AssignWord(std::int32_t number, KeyBinding& entry) {
         mr::AssignWord(number, entry);

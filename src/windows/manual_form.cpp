@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 
 namespace mr {
 
@@ -33,7 +32,8 @@ TManualForm::TManualForm(const QString& configDir, QWidget* parent)
     : TManualForm(readManualSettings(configDir), parent) {}
 
 TManualForm::TManualForm(const ManualSettings& settings, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_centring(new FrameCentring(this)) {
     setWindowTitle(QStringLiteral("Manual"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Closing a side window only hides it; it never ends the program.
@@ -145,16 +145,19 @@ void TManualForm::Inp_esc_up() {
     hide();
 }
 
-void TManualForm::showEvent(QShowEvent* event) {
-    if (!m_placedOnce) {
+void TManualForm::setMonitor(MonitorSource monitor) { m_centring->setMonitor(std::move(monitor)); }
+
+void TManualForm::setVisible(bool visible) {
+    // Centred at the first showing, before its native window is made; later showings keep the
+    // place it was left at.
+    if (visible && !m_placedOnce) {
         m_placedOnce = true;
-        const QScreen* target = screen();
-        if (target != nullptr) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(target->geometry().center());
-            move(frame.topLeft());
-        }
+        m_centring->centre();
     }
+    QWidget::setVisible(visible);
+}
+
+void TManualForm::showEvent(QShowEvent* event) {
     Vid_Show_Page();
     QWidget::showEvent(event);
 }

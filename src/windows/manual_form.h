@@ -3,6 +3,7 @@
 // pages one at a time, turned with two arrow buttons or the arrow keys, closed with its close
 // button or Escape, and moved by dragging the page. Made hidden once; hiding keeps page and place.
 
+#include "desktop/frame_centring.h"
 #include "skin/manual_pages.h"
 #include "skin/manual_settings.h"
 
@@ -44,6 +45,9 @@ class TManualForm final : public QWidget {
     explicit TManualForm(const ManualSettings& settings, QWidget* parent = nullptr);
 
     int manualPage() const { return ManualPage; }
+    // The monitor it is centred on at its first showing; unset, the one the program starts on.
+    void setMonitor(MonitorSource monitor);
+    void setVisible(bool visible) override;
     // Every element, each page decoded (the window itself decodes a page when it first shows it).
     const ManualImages& images() const;
 
@@ -77,6 +81,7 @@ class TManualForm final : public QWidget {
     void FormKeyUp(int key);
     PressTarget elementAt(QPoint point) const;
 
+    FrameCentring* m_centring;
     mutable ManualImages m_images;
     std::array<QString, kManualPageCount> m_pagePaths;
     // The page shown, 1..8; kept while the window is hidden.

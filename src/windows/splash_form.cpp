@@ -1,8 +1,8 @@
 #include "windows/splash_form.h"
 
 #include "core/settings_names.h"
+#include "desktop/frame_centring.h"
 #include "input/key_table.h"
-#include "skin/presentation.h"
 #include "sound/sound_drivers.h"
 #include "windows/links.h"
 #include "windows/splash_art.h"
@@ -76,6 +76,14 @@ TSplashForm::TSplashForm(SettingsStore& settings, SplashHost& host, QWidget* par
 void TSplashForm::setVisible(bool visible) {
     if (visible) {
         ensureControls();
+        // Centred by its frame at its first showing, on the monitor the main window will start
+        // on, before the native window is made; the automatic start keeps it out of sight.
+        if (!m_centring && !m_autoStarted) {
+            // Made only now, after the controls, which keep their stacking among its children.
+            m_centring = new FrameCentring(this);
+            m_centring->setMonitor([this] { return m_host.monitor(); });
+            m_centring->centre();
+        }
     }
     QWidget::setVisible(visible);
 }
@@ -227,17 +235,6 @@ void TSplashForm::showAtStart() {
     show();
     raise();
     activateWindow();
-}
-
-void TSplashForm::showEvent(QShowEvent* event) {
-    // Centred at its first showing on the monitor the main window will start on; the automatic
-    // start keeps it out of sight instead.
-    if (!m_centred && !m_autoStarted) {
-        m_centred = true;
-        const QRect area = m_host.monitor();
-        move(area.topLeft() + centredTopLeft(area.size(), size()));
-    }
-    QWidget::showEvent(event);
 }
 
 void TSplashForm::updatePlayButton() {

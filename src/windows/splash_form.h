@@ -12,11 +12,11 @@
 class QCheckBox;
 class QComboBox;
 class QKeyEvent;
-class QShowEvent;
 class QLabel;
 
 namespace mr {
 
+class FrameCentring;
 class SplashClickLabel;
 
 inline constexpr const char* kSplashGameTitle = "Moon Rambler (Korvex, Playclock) Simulator ";
@@ -54,7 +54,6 @@ class TSplashForm final : public QWidget {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -70,9 +69,9 @@ class TSplashForm final : public QWidget {
 
     SettingsStore& m_settings;
     SplashHost& m_host;
+    FrameCentring* m_centring = nullptr;  // made at the first showing
     bool m_autoStarted = false;
     bool m_playDone = false;
-    bool m_centred = false;
     KeySource m_keySource = platformKeySource();
     bool m_built = false;
     int m_driverIndex = -1;      // the entry of cb_sound, -1 none

@@ -1,6 +1,7 @@
 // The units between the program and the desktop: which window system it runs on, which monitor
 // "the screen" is, and the main window's presentation there (offscreen platform).
 
+#include "desktop/frame_centring.h"
 #include "desktop/monitors.h"
 #include "desktop/platform_choice.h"
 #include "desktop/window_state.h"
@@ -105,12 +106,15 @@ TEST(Monitors, AWindowIsOnTheMonitorHoldingMostOfIt) {
 }
 
 TEST(Monitors, CentringCountsFromTheMonitorsCorner) {
+    // A frameless window, as the main window is.
+    const QMargins none;
     // 1280 + (1920 - 558) div 2 = 1961, (1080 - 370) div 2 = 355
-    EXPECT_EQ(centredOn(kRight, {558, 370}), QPoint(1961, 355));
-    EXPECT_EQ(centredOn(kRight, kRight.size()), kRight.topLeft());
+    EXPECT_EQ(centredClientTopLeft(kRight, {558, 370}, none), QPoint(1961, 355));
+    EXPECT_EQ(centredClientTopLeft(kRight, kRight.size(), none), kRight.topLeft());
     // A monitor above and left of the origin; a window larger than the monitor.
-    EXPECT_EQ(centredOn(QRect(-1280, -200, 1280, 1024), {558, 370}), QPoint(-919, 127));
-    EXPECT_EQ(centredOn(QRect(100, 0, 500, 300), {558, 370}), QPoint(71, -35));
+    EXPECT_EQ(centredClientTopLeft(QRect(-1280, -200, 1280, 1024), {558, 370}, none),
+              QPoint(-919, 127));
+    EXPECT_EQ(centredClientTopLeft(QRect(100, 0, 500, 300), {558, 370}, none), QPoint(71, -35));
 }
 
 TEST(WindowState, HiddenUntilPresentedThenCentredOrFullScreenOnTheGivenMonitor) {

@@ -169,6 +169,22 @@ TEST_F(FrameCentringOnX11, ADialogMovedOnceItStandsByItsFrameStaysWhereItWasPut)
     EXPECT_TRUE(standsAt({416, 316}));
 }
 
+TEST(FrameCentringOnX11Unmade, AWindowCentredBeforeItIsMadeIsMadeThereAndFollowsItsFrame) {
+    QWidget window;
+    window.setFixedSize(448, 195);
+    auto* centring = new FrameCentring(&window);
+    centring->centreOn(window.screen()->geometry());
+    window.show();
+    ASSERT_TRUE(runUntil([&] { return window.windowHandle()->isExposed(); }));
+    const auto id = xcb_window_t(window.windowHandle()->winId());
+    ASSERT_TRUE(runUntil([&] { return manager->clientTopLeft(id) == QPoint(416, 302); }));
+    EXPECT_EQ(window.windowHandle()->position(), QPoint(416, 302));
+    // The frame is heard of although the window was made only as it was shown.
+    manager->announce(id, kTitleBar);
+    EXPECT_TRUE(runUntil([&] { return manager->clientTopLeft(id) == QPoint(416, 312); }))
+        << "at " << manager->clientTopLeft(id).x() << ", " << manager->clientTopLeft(id).y();
+}
+
 }  // namespace
 }  // namespace mr
 

@@ -128,7 +128,11 @@ TEST_F(SplashTest, EmptyStoreShowsTheWindowCentredWithPlayGrey) {
     create();
     EXPECT_TRUE(form->isVisible());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(form->pos(), QPoint((screen.width() - 460) / 2, (screen.height() - 420) / 2));
+    // Centred by its frame; the frame's margins are even here, so the client area stands where
+    // centring it alone would put it.
+    EXPECT_EQ(form->geometry().topLeft(),
+              QPoint((screen.width() - 460) / 2, (screen.height() - 420) / 2));
+    EXPECT_LE((form->frameGeometry().center() - screen.center()).manhattanLength(), 1);
     EXPECT_EQ(control<QComboBox>("cb_sound")->currentIndex(), -1);
     EXPECT_TRUE(control<QComboBox>("cb_sound")->currentText().isEmpty());
     EXPECT_TRUE(control<QCheckBox>("chb_splashscreen")->isChecked());
@@ -263,7 +267,8 @@ TEST_F(SplashTest, CentredOnTheMonitorTheMainWindowStartsOn) {
         SCOPED_TRACE(c.monitor.x());
         host.monitorRect = c.monitor;
         create();
-        EXPECT_EQ(form->pos(), c.place);
+        EXPECT_EQ(form->geometry().topLeft(), c.place);
+        EXPECT_LE((form->frameGeometry().center() - c.monitor.center()).manhattanLength(), 1);
         form.reset();
     }
 }
