@@ -2,9 +2,34 @@
 
 namespace mr::sound {
 
+namespace {
+
+class SteadyDeviceClock final : public DeviceClock {
+  public:
+    Clock::time_point now() override { return Clock::now(); }
+    void waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
+                   std::optional<Clock::time_point> deadline,
+                   const std::function<bool()>& woken) override {
+        if (deadline) {
+            wake.wait_until(lock, *deadline, woken);
+        } else {
+            wake.wait(lock, woken);
+        }
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<DeviceClock> steadyDeviceClock() {
+    static const auto clock = std::make_shared<SteadyDeviceClock>();
+    return clock;
+}
+
 AudioDevice::AudioDevice(std::shared_ptr<AudioBackend> backend, std::shared_ptr<VoiceMixer> mixer,
-                         LifetimeTimes times, ThreadStarter startThread)
-    : m_shared(std::make_shared<Shared>(std::move(backend), std::move(mixer), times)),
+                         LifetimeTimes times, ThreadStarter startThread,
+                         std::shared_ptr<DeviceClock> clock)
+    : m_shared(std::make_shared<Shared>(std::move(backend), std::move(mixer), times,
+                                        clock ? std::move(clock) : steadyDeviceClock())),
       m_startThread(std::move(startThread)) {
     if (!m_startThread) {
         m_startThread = [](std::function<void()> body) { std::thread(std::move(body)).detach(); };
@@ -20,9 +45,8 @@ void AudioDevice::played() {
         if (s.stopping) {
             return;
         }
-        s.lifetime.played(DeviceLifetime::Clock::now());
-        if (s.lifetime.isOpen()) {
-            return;  // the thread sees the sounding voices at its next check
+        if (!s.lifetime.played(s.clock->now())) {
+            return;  // the open device plays it; the thread sees it sounding at its next check
         }
         s.poked = true;
         if (!m_started) {
@@ -67,9 +91,10 @@ void AudioDevice::run(const std::shared_ptr<Shared>& shared) {
     Shared& s = *shared;
     AudioBackend& backend = *s.backend;
     VoiceMixer& mixer = *s.mixer;
+    DeviceClock& clock = *s.clock;
     std::unique_lock lock(s.mutex);
     while (!s.stopping) {
-        const auto now = DeviceLifetime::Clock::now();
+        const auto now = clock.now();
         const bool open = s.lifetime.isOpen();
         lock.unlock();
         const bool sounding = mixer.sounding();
@@ -79,15 +104,14 @@ void AudioDevice::run(const std::shared_ptr<Shared>& shared) {
         const DeviceLifetime::Action action = s.lifetime.next(now, sounding, lost);
         if (action == DeviceLifetime::Action::Open) {
             lock.unlock();
-            // A beep that waited too long for a device (a slow server, a retry) is dropped, not
-            // played late; the device still opens, for the next one.
-            mixer.dropWaitingSince(DeviceLifetime::Clock::now() - s.times.staleBeep);
+            // The beeps that wait play once it is open, however long that takes (a waking sink,
+            // a slow server): the mixer lets go only of those a newer beep has overtaken.
             const bool ok = backend.open(mixer);
             if (!ok) {
                 mixer.stopAll();  // nothing can play them now
             }
             lock.lock();
-            s.lifetime.opened(ok, DeviceLifetime::Clock::now());
+            s.lifetime.opened(ok, clock.now());
             lock.unlock();
             notify(s, ok ? Event::Opened : Event::OpenFailed);
             lock.lock();
@@ -106,13 +130,7 @@ void AudioDevice::run(const std::shared_ptr<Shared>& shared) {
             lock.lock();
             continue;
         }
-        const auto wake = s.lifetime.wakeAt();
-        const auto woken = [&s] { return s.stopping || s.poked; };
-        if (wake) {
-            s.wake.wait_until(lock, *wake, woken);
-        } else {
-            s.wake.wait(lock, woken);
-        }
+        clock.waitUntil(lock, s.wake, s.lifetime.wakeAt(), [&s] { return s.stopping || s.poked; });
     }
     const bool open = s.lifetime.isOpen();
     lock.unlock();

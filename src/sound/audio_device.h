@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace mr::sound {
@@ -26,6 +27,23 @@ class AudioBackend {
     virtual bool lost() = 0;
 };
 
+// The time the device's thread goes by: the steady clock in the program; tests drive one of
+// their own, so the thread's every decision follows the time they give.
+class DeviceClock {
+  public:
+    using Clock = DeviceLifetime::Clock;
+    virtual ~DeviceClock() = default;
+    virtual Clock::time_point now() = 0;
+    // Waits on wake, with lock held, until woken() holds or the deadline (when there is one)
+    // has come by this clock.
+    virtual void waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
+                           std::optional<Clock::time_point> deadline,
+                           const std::function<bool()>& woken) = 0;
+};
+
+// The steady clock, shared by every device that is given no clock of its own.
+std::shared_ptr<DeviceClock> steadyDeviceClock();
+
 class AudioDevice {
   public:
     enum class Event { Opened, OpenFailed, ClosedQuiet, Lost };
@@ -33,10 +51,11 @@ class AudioDevice {
     // Starts the device's thread, detached; the platform may want threads of its own making.
     using ThreadStarter = std::function<void(std::function<void()>)>;
 
-    // The thread keeps its own share of the output and the mixer: a thread stuck in an open that
-    // never returns is let go at shutdown instead of holding up the program's end.
+    // The thread keeps its own share of the output, the mixer and the clock: a thread stuck in
+    // an open that never returns is let go at shutdown instead of holding up the program's end.
     AudioDevice(std::shared_ptr<AudioBackend> backend, std::shared_ptr<VoiceMixer> mixer,
-                LifetimeTimes times = {}, ThreadStarter startThread = {});
+                LifetimeTimes times = {}, ThreadStarter startThread = {},
+                std::shared_ptr<DeviceClock> clock = {});
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -54,11 +73,12 @@ class AudioDevice {
   private:
     // Everything the thread touches, shared with it.
     struct Shared {
-        Shared(std::shared_ptr<AudioBackend> b, std::shared_ptr<VoiceMixer> m, LifetimeTimes t)
-            : backend(std::move(b)), mixer(std::move(m)), times(t), lifetime(t) {}
+        Shared(std::shared_ptr<AudioBackend> b, std::shared_ptr<VoiceMixer> m, LifetimeTimes t,
+               std::shared_ptr<DeviceClock> c)
+            : backend(std::move(b)), mixer(std::move(m)), clock(std::move(c)), lifetime(t) {}
         std::shared_ptr<AudioBackend> backend;
         std::shared_ptr<VoiceMixer> mixer;
-        const LifetimeTimes times;
+        std::shared_ptr<DeviceClock> clock;
         std::mutex mutex;
         std::condition_variable wake;
         std::condition_variable finished;

@@ -4,11 +4,12 @@
 
 namespace mr::sound {
 
-void DeviceLifetime::played(Clock::time_point now) {
+bool DeviceLifetime::played(Clock::time_point now) {
     m_lastSound = now;
-    if (!m_open) {
+    if (!m_open || m_closing) {
         m_wanted = true;
     }
+    return m_wanted;
 }
 
 DeviceLifetime::Action DeviceLifetime::next(Clock::time_point now, bool sounding, bool lost) {
@@ -18,12 +19,17 @@ DeviceLifetime::Action DeviceLifetime::next(Clock::time_point now, bool sounding
             // The next attempt waits a retry interval: the server is still on its way back.
             m_lastAttempt = now;
             m_wanted = sounding || now - m_lastSound < m_times.quietClose;
+            m_closing = true;
             return Action::Close;
         }
         if (sounding) {
             m_lastSound = now;
         }
-        return now - m_lastSound >= m_times.quietClose ? Action::Close : Action::None;
+        if (now - m_lastSound < m_times.quietClose) {
+            return Action::None;
+        }
+        m_closing = true;
+        return Action::Close;
     }
     if (!m_wanted) {
         return Action::None;
@@ -55,7 +61,10 @@ void DeviceLifetime::opened(bool ok, Clock::time_point now) {
     }
 }
 
-void DeviceLifetime::closed() { m_open = false; }
+void DeviceLifetime::closed() {
+    m_open = false;
+    m_closing = false;
+}
 
 std::optional<DeviceLifetime::Clock::time_point> DeviceLifetime::wakeAt() const {
     if (m_open) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace mr::sound {
 
@@ -27,9 +28,20 @@ void VoiceMixer::stop(const Pcm* pcm) {
     std::erase_if(m_voices, [pcm](const Voice& v) { return v.pcm.get() == pcm; });
 }
 
-void VoiceMixer::dropWaitingSince(Clock::time_point time) {
-    std::lock_guard lock(m_mutex);
-    std::erase_if(m_voices, [time](const Voice& v) { return !v.mixed && v.started < time; });
+void VoiceMixer::dropOvertaken() {
+    // Only voices no device has taken yet: the device has just come after a wait. Of a game's
+    // beeps that piled up meanwhile the last one plays, with those that came just before it.
+    std::optional<Clock::time_point> newest;
+    for (const Voice& v : m_voices) {
+        if (!v.mixed && (!newest || v.started > *newest)) {
+            newest = v.started;
+        }
+    }
+    if (newest) {
+        std::erase_if(m_voices, [this, &newest](const Voice& v) {
+            return !v.mixed && *newest - v.started > m_overtaken;
+        });
+    }
 }
 
 void VoiceMixer::mix(std::int16_t* out, int frames) {
@@ -38,6 +50,7 @@ void VoiceMixer::mix(std::int16_t* out, int frames) {
     if (m_voices.empty()) {
         std::fill(out, out + samples, std::int16_t{0});
     } else {
+        dropOvertaken();
         m_sum.assign(samples, 0);
         for (Voice& voice : m_voices) {
             const Pcm& pcm = *voice.pcm;

@@ -1,7 +1,9 @@
 #pragma once
 // The voices of the sound layer: every playback of a sample is one voice; mixing adds the voices
 // that sound into one 16-bit stereo stream. Plays come from the user-interface thread while the
-// audio thread mixes, so every call is thread-safe and holds the lock only for a moment.
+// audio thread mixes, so every call is thread-safe and holds the lock only for a moment. A voice
+// that waits for a device (one opening slowly, one being retried) plays when the device comes,
+// however late, unless a newer waiting voice has overtaken it: then only the newer one plays.
 
 #include <chrono>
 #include <cstdint>
@@ -19,16 +21,17 @@ class VoiceMixer {
   public:
     using Clock = std::chrono::steady_clock;
 
-    explicit VoiceMixer(int maxVoices) : m_maxVoices(maxVoices) {}
+    // A waiting voice goes when one started this much later waits too.
+    static constexpr std::chrono::milliseconds kOvertaken{250};
+
+    explicit VoiceMixer(int maxVoices, std::chrono::milliseconds overtaken = kOvertaken)
+        : m_maxVoices(maxVoices), m_overtaken(overtaken) {}
 
     // Starts one playback; false (and nothing plays) when every voice is busy.
     bool start(std::shared_ptr<const Pcm> pcm, Clock::time_point now = Clock::now());
     void stopAll();
     // Stops the voices of one sample, which is about to be freed.
     void stop(const Pcm* pcm);
-    // Playbacks that have waited since before `time` for a device to play them are dropped: a
-    // beep that comes far too late is worse than none.
-    void dropWaitingSince(Clock::time_point time);
 
     // Writes `frames` frames into out; silence where nothing sounds.
     void mix(std::int16_t* out, int frames);
@@ -47,7 +50,11 @@ class VoiceMixer {
         bool mixed = false;  // has reached a device at least once
     };
 
+    // Drops the waiting voices that a newer waiting voice has overtaken (lock held).
+    void dropOvertaken();
+
     const int m_maxVoices;
+    const std::chrono::milliseconds m_overtaken;
     mutable std::mutex m_mutex;
     std::vector<Voice> m_voices;
     std::vector<std::int32_t> m_sum;

@@ -92,9 +92,8 @@ class DeviceThread : public ::testing::Test {
     FakeBackend& backend = *output;
     std::shared_ptr<sound::VoiceMixer> shared = std::make_shared<sound::VoiceMixer>(64);
     sound::VoiceMixer& mixer = *shared;
-    // Quiet close 60 ms, retry 40 ms, loss check 10 ms; no beep goes stale, as the thread may
-    // come to it late on a busy machine and these tests count the beeps that wait.
-    AudioDevice device{output, shared, sound::LifetimeTimes{60ms, 40ms, 10ms, 1h}};
+    // Quiet close 60 ms, retry 40 ms, loss check 10 ms.
+    AudioDevice device{output, shared, sound::LifetimeTimes{60ms, 40ms, 10ms}};
     DeviceEvents events;
     void SetUp() override { device.setObserver(events.observer()); }
 };

@@ -1,6 +1,7 @@
 // When the audio device opens and closes, on a test's own clock: the first playback opens it,
-// a quiet spell closes it, and after a failure or a loss it is tried again at most every retry
-// interval while playbacks keep coming, and not at all once they stop.
+// a quiet spell closes it, a playback during the close opens it again, and after a failure or a
+// loss it is tried again at most every retry interval while playbacks keep coming, and not at
+// all once they stop.
 
 #include "sound/device_lifetime.h"
 
@@ -58,6 +59,19 @@ TEST_F(Lifetime, AQuietCloseNeverDelaysTheNextOpen) {
     quick.closed();
     quick.played(at(160ms));
     EXPECT_EQ(quick.next(at(160ms), false, false), Action::Open);
+}
+
+TEST_F(Lifetime, APlaybackWhileItClosesOpensItAgainRightAfter) {
+    life.played(at(0ms));
+    ASSERT_EQ(life.next(at(0ms), true, false), Action::Open);
+    life.opened(true, at(0ms));
+    ASSERT_EQ(life.next(at(3000ms), false, false), Action::Close);
+    // The close takes its time; a playback comes meanwhile.
+    EXPECT_TRUE(life.played(at(3100ms))) << "the thread must see to it";
+    life.closed();
+    EXPECT_TRUE(life.wanted());
+    EXPECT_LE(life.wakeAt(), at(3400ms));
+    EXPECT_EQ(life.next(at(3400ms), false, false), Action::Open) << "no retry wait after a close";
 }
 
 TEST_F(Lifetime, PlaybacksAFewSecondsApartKeepItOpen) {

@@ -151,4 +151,45 @@ int DeviceEvents::count(sound::AudioDevice::Event event) {
     return static_cast<int>(std::count(m_events.begin(), m_events.end(), event));
 }
 
+SteppedClock::Clock::time_point SteppedClock::now() {
+    std::lock_guard lock(m_mutex);
+    return m_now;
+}
+
+void SteppedClock::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
+                             std::optional<Clock::time_point> deadline,
+                             const std::function<bool()>& woken) {
+    {
+        std::lock_guard own(m_mutex);
+        m_waiterMutex = lock.mutex();
+        m_waiter = &wake;
+    }
+    wake.wait(lock, [&] { return woken() || (deadline && now() >= *deadline); });
+    std::lock_guard own(m_mutex);
+    m_waiterMutex = nullptr;
+    m_waiter = nullptr;
+}
+
+void SteppedClock::sleepUntil(Clock::time_point time) {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_now >= time; });
+}
+
+void SteppedClock::advance(std::chrono::milliseconds by) {
+    std::mutex* waiterMutex = nullptr;
+    std::condition_variable* waiter = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        m_now += by;
+        waiterMutex = m_waiterMutex;
+        waiter = m_waiter;
+    }
+    m_changed.notify_all();
+    if (waiter != nullptr) {
+        // Taken once the waiting thread is inside its wait, so the wake-up cannot be missed.
+        std::lock_guard lock(*waiterMutex);
+        waiter->notify_all();
+    }
+}
+
 }  // namespace mr::test

@@ -88,16 +88,37 @@ TEST(VoiceMixer, StopsTakeAllVoicesOrOneSamplesVoices) {
     EXPECT_EQ(mixFrames(mixer, 1), std::vector<std::int16_t>(2, 0));
 }
 
-TEST(VoiceMixer, OnlyPlaybacksThatNeverReachedADeviceAreDroppedAsStale) {
+TEST(VoiceMixer, WaitingPlaybacksGoOnlyWhenANewerOneOvertookThem) {
+    // Playbacks that no device has taken yet, when one comes at last: the newest plays with
+    // those that came within 250 ms before it, however long they all waited; one already
+    // sounding is never cut.
     using namespace std::chrono_literals;
-    VoiceMixer mixer(64);
     const auto t0 = VoiceMixer::Clock::now();
-    mixer.start(constant(1, 100), t0);
-    mixFrames(mixer, 1);  // this one is sounding
-    mixer.start(constant(10, 100), t0);
-    mixer.start(constant(100, 100), t0 + 500ms);
-    mixer.dropWaitingSince(t0 + 250ms);
-    EXPECT_EQ(mixFrames(mixer, 1)[0], 101);
+    const struct {
+        const char* name;
+        std::vector<std::chrono::milliseconds> waiting;  // start times of values 10, 100, 1000
+        int heard;
+    } cases[] = {
+        {"one alone, however late", {0ms}, 10},
+        {"two together", {0ms, 250ms}, 110},
+        {"the older overtaken", {0ms, 251ms}, 100},
+        {"the two older overtaken", {0ms, 1000ms, 1500ms}, 1000},
+        {"the oldest overtaken, two together", {0ms, 1000ms, 1200ms}, 1100},
+        {"started out of order", {1500ms, 0ms}, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VoiceMixer mixer(64);
+        mixer.start(constant(1, 100), t0 - 10s);
+        mixFrames(mixer, 1);  // sounding since long before
+        int value = 10;
+        for (const auto at : c.waiting) {
+            mixer.start(constant(static_cast<std::int16_t>(value), 100), t0 + at);
+            value *= 10;
+        }
+        EXPECT_EQ(mixFrames(mixer, 1)[0], 1 + c.heard);
+        EXPECT_EQ(mixFrames(mixer, 1)[0], 1 + c.heard) << "the next mix plays the same";
+    }
 }
 
 TEST(VoiceMixer, TheObserverSeesEachMixAndMayAskTheMixer) {
