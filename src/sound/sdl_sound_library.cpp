@@ -135,7 +135,8 @@ class SdlSoundLibrary::Backend final : public AudioBackend {
     SDL_AudioDeviceID m_device = 0;
 };
 
-SdlSoundLibrary::SdlSoundLibrary(LifetimeTimes times) : m_times(times) {}
+SdlSoundLibrary::SdlSoundLibrary(LifetimeTimes times, std::shared_ptr<DeviceClock> clock)
+    : m_times(times), m_clock(clock ? std::move(clock) : steadyDeviceClock()) {}
 
 SdlSoundLibrary::~SdlSoundLibrary() { close(); }
 
@@ -150,15 +151,22 @@ void SdlSoundLibrary::init(int mixRate, int maxChannels) {
     m_mixer = std::make_shared<VoiceMixer>(maxChannels);
     m_mixer->setMixObserver(m_mixObserver);
     m_device = std::make_unique<AudioDevice>(std::make_shared<Backend>(m_rate), m_mixer, m_times,
-                                             startSdlThread);
+                                             startSdlThread, m_clock);
     m_device->setObserver(m_deviceObserver);
     // Samples already loaded were decoded for the rate asked for now.
 }
 
 bool SdlSoundLibrary::startAudio() {
-    if (m_audio != Audio::NotStarted) {
-        return m_audio == Audio::Running;
+    if (m_audio == Audio::Running) {
+        return true;
     }
+    // A failed start is a device lost before it came: the sound server may come later (a desktop
+    // that starts it after the program, a restart at that moment).
+    const auto now = m_clock->now();
+    if (m_audio == Audio::Failed && now - m_lastAudioAttempt < m_times.retry) {
+        return false;
+    }
+    m_lastAudioAttempt = now;
     const sdl::Api* sdl = sdl::api();
     if (sdl == nullptr) {
         m_audio = Audio::Failed;

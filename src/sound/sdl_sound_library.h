@@ -24,7 +24,9 @@ inline constexpr int kBufferFrames = 512;
 
 class SdlSoundLibrary final : public SoundLibrary {
   public:
-    explicit SdlSoundLibrary(LifetimeTimes times = {});
+    // The clock paces the device and the attempts to start SDL's audio; the steady clock by
+    // default.
+    explicit SdlSoundLibrary(LifetimeTimes times = {}, std::shared_ptr<DeviceClock> clock = {});
     ~SdlSoundLibrary() override;
     SdlSoundLibrary(const SdlSoundLibrary&) = delete;
     SdlSoundLibrary& operator=(const SdlSoundLibrary&) = delete;
@@ -49,10 +51,12 @@ class SdlSoundLibrary final : public SoundLibrary {
     bool startAudio();
 
     LifetimeTimes m_times;
+    std::shared_ptr<DeviceClock> m_clock;
     OutputType m_output = OutputType::Default;
     int m_rate = 22050;
     bool m_started = false;
     enum class Audio { NotStarted, Running, Failed } m_audio = Audio::NotStarted;
+    DeviceClock::Clock::time_point m_lastAudioAttempt{};
     std::shared_ptr<VoiceMixer> m_mixer;
     std::unique_ptr<AudioDevice> m_device;
     VoiceMixer::MixObserver m_mixObserver;

@@ -238,6 +238,40 @@ TEST_F(SoundLibraryTest, BothOutputTypesHonourTheDriverFromTheEnvironment) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
+TEST_F(SoundLibraryTest, AudioThatCannotStartIsTriedAgainAtMostEveryRetryInterval) {
+    // No sound server at the first beep (SDL's audio cannot start), one a moment later: the
+    // beeps try again at most every 2000 ms, and the first that succeeds plays.
+    using namespace std::chrono_literals;
+    dir.writeSoundFolder({}, 3000);
+    auto clock = std::make_shared<SteppedClock>();
+    SdlSoundLibrary library({}, clock);
+    DeviceEvents events;
+    library.setDeviceObserver(events.observer());
+    SoundOutput output(library, settings, reporter);
+    ASSERT_TRUE(output.Snd_Start("Microsoft DirectSound"));
+    {
+        ScopedEnv away("SDL_AUDIODRIVER", "no-such-server");
+        output.Snd_Play(Sample::Start);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_EQ(library.voiceCount(), 0);
+    }
+    // The server is there from now on (the dummy driver).
+    clock->advance(1999ms);
+    output.Snd_Play(Sample::Moveup);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "tried again within the retry interval";
+    EXPECT_EQ(library.voiceCount(), 0);
+    clock->advance(1ms);
+    output.Snd_Play(Sample::Movedown);
+    EXPECT_EQ(library.driverName(), "dummy");
+    EXPECT_EQ(library.voiceCount(), 1) << "the first success plays";
+    EXPECT_TRUE(events.waitFor(sound::AudioDevice::Event::Opened));
+    output.Snd_Play(Sample::Got);
+    EXPECT_EQ(library.voiceCount(), 2) << "and the beeps after it";
+    EXPECT_TRUE(reporter.messages.empty());
+    output.Snd_Release();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
 std::vector<std::int16_t> readRaw(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};

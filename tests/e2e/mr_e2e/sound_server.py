@@ -1,6 +1,6 @@
 """The program on a real sound server: beeps reach PulseAudio, and when the server is killed and
-started again in the middle of a game, the beeps come back by themselves, with no message and
-without the game stopping."""
+started again in the middle of a game, or comes up only after the program started, the beeps
+come (back) by themselves, with no message and without the game stopping."""
 
 import os
 import time
@@ -88,6 +88,51 @@ def sound_server_restart(s):
         expect(s.window("Error") is None, "a message was shown after the server's restart")
         expect(s.running(), "the program ended")
         print(f"beeps returned {returned:.2f} s after the server answered again")
+        recorder.terminate()
+        recorder.wait()
+    finally:
+        server.close()
+
+
+@scenario
+def sound_server_late(s):
+    """Game A with the first driver on a desktop whose sound server is not up yet: SDL's audio
+    cannot start, the game goes on in silence with no message; the server comes up, and the
+    game's beeps reach it within a few seconds."""
+    missing = missing_tools()
+    if missing:
+        print(f"sound_server_late: skipped, {' and '.join(missing)} missing "
+              "(scripts/deps installs pulseaudio and pulseaudio-utils)")
+        raise SystemExit(SKIPPED)
+    server = PulseServer(s.folder)
+    try:
+        s.launch(dict(server.client_env, SDL_AUDIODRIVER="pulseaudio"))
+        d = Device(s)
+        d.wait_splash()
+        d.choose_driver(0)
+        d.press_play()
+        d.wait_main(fullscreen=True)
+        _choose_game_a(d)
+        # The Start beep and the first ticks find no server; the game keeps its pace.
+        seen = set()
+        deadline = time.monotonic() + 3.5
+        while time.monotonic() < deadline:
+            seen.add(d.lcd().describe())
+        expect(len(seen) > 1, "the game stood still without a sound server")
+        s.shot(keep="game-before-the-server")
+
+        path = os.path.join(s.folder, "server.raw")
+        up = server.start()
+        recorder, _ = server.record(path)
+        _wait_ticks(path, s.dist, 1, timeout=RETURN_LIMIT_S + 5)
+        heard = time.monotonic() - up
+        expect(heard <= RETURN_LIMIT_S,
+               f"the first beep reached the server {heard:.1f} s after it came up")
+        _wait_ticks(path, s.dist, 3, timeout=5)
+        s.shot(keep="game-heard-on-the-server")
+        expect(s.window("Error") is None, "a message was shown")
+        expect(s.running(), "the program ended")
+        print(f"beeps heard {heard:.2f} s after the server came up")
         recorder.terminate()
         recorder.wait()
     finally:
