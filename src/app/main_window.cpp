@@ -228,6 +228,12 @@ void TForm1::handleKey(QKeyEvent* event) {
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_faceView->setGeometry(rect());
+    // Full screen is laid out for the size the window really has there, whatever size the
+    // platform reported for the monitor.
+    if (FullscreenMode && m_windowState.fullScreenShown() && size() != m_monitor.size()) {
+        m_monitor.setSize(size());
+        Gfx_Load_Skin();
+    }
 }
 
 bool TForm1::event(QEvent* event) {

@@ -2,20 +2,11 @@
 
 #include "app/context_menu.h"
 #include "core/settings_names.h"
-
-#include <QGuiApplication>
-#include <QScreen>
+#include "desktop/monitors.h"
 
 namespace mr {
 
-QSize availableSizeOn(const QRect& monitor) {
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->geometry() == monitor) {
-            return screen->availableGeometry().size();
-        }
-    }
-    return monitor.size();
-}
+QSize availableSizeOn(const QRect& monitor) { return availableGeometryOf(monitor).size(); }
 
 WindowZoom::WindowZoom(QWidget& window, FaceView& view, LcdModel& lcd, SettingsStore& settings,
                        ContextMenu& menu, std::function<QSize()> available)
@@ -63,7 +54,14 @@ void WindowZoom::change(int setting) {
 
 void WindowZoom::apply(const ZoomPlace& place) {
     m_place = place;
-    m_window.setFixedSize(place.clientSize);
+    if (m_fullscreen) {
+        // Not fixed: the window system's full-screen size comes through, and is what counts.
+        m_window.setMinimumSize(0, 0);
+        m_window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        m_window.resize(place.clientSize);
+    } else {
+        m_window.setFixedSize(place.clientSize);
+    }
     m_view.setGeometry(QRect(QPoint(0, 0), place.clientSize));
     m_view.setScale(FaceScale(place.zoom, place.faceOrigin));
     m_menu->show(m_setting, place.zoom);

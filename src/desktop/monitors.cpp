@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -84,16 +85,73 @@ QRect monitorOf(const QRect& window, const std::vector<Monitor>& monitors, const
     return best;
 }
 
+QRect logicalGeometry(const QRect& reported, const std::vector<WaylandOutput>& outputs) {
+    for (const WaylandOutput& output : outputs) {
+        const QSize mode = output.transform % 2 ? output.mode.transposed() : output.mode;
+        if (output.scale > 1 && output.position == reported.topLeft() && mode == reported.size()) {
+            return QRect(reported.topLeft(), mode / output.scale);
+        }
+    }
+    return reported;
+}
+
+std::vector<ScreenMonitor> screenMonitors() {
+    std::vector<ScreenMonitor> monitors;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    // Only a scaled screen may be reported wrong; the outputs are read for nothing else.
+    std::optional<std::vector<WaylandOutput>> outputs;
+    if (std::any_of(screens.begin(), screens.end(),
+                    [](const QScreen* s) { return s->devicePixelRatio() > 1; })) {
+        outputs = qtWaylandOutputs();
+    }
+    for (QScreen* screen : screens) {
+        const QRect reported = screen->geometry();
+        const QRect geometry = outputs ? logicalGeometry(reported, *outputs) : reported;
+        QRect available = screen->availableGeometry();
+        if (geometry != reported) {
+            // The same share of the monitor, in the same logical pixels.
+            const double ratio = static_cast<double>(geometry.width()) / reported.width();
+            available =
+                QRect(geometry.topLeft() + (available.topLeft() - reported.topLeft()) * ratio,
+                      available.size() * ratio);
+        }
+        monitors.push_back({screen, geometry, available});
+    }
+    return monitors;
+}
+
 std::vector<Monitor> currentMonitors() {
     std::vector<Monitor> monitors;
     const X11Primary x11 = x11Primary();
     const QScreen* qtPrimary = QGuiApplication::primaryScreen();
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect geometry = screen->geometry();
-        const bool primary = x11.has ? x11.primary == geometry : screen == qtPrimary;
-        monitors.push_back({geometry, primary});
+    for (const ScreenMonitor& m : screenMonitors()) {
+        const bool primary = x11.has ? x11.primary == m.screen->geometry() : m.screen == qtPrimary;
+        monitors.push_back({m.geometry, primary});
     }
     return monitors;
+}
+
+std::optional<ScreenMonitor> monitorOfScreen(const QScreen* screen) {
+    for (const ScreenMonitor& m : screenMonitors()) {
+        if (m.screen == screen) {
+            return m;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ScreenMonitor> monitorWithGeometry(const QRect& geometry) {
+    for (const ScreenMonitor& m : screenMonitors()) {
+        if (m.geometry == geometry) {
+            return m;
+        }
+    }
+    return std::nullopt;
+}
+
+QRect availableGeometryOf(const QRect& monitor) {
+    const std::optional<ScreenMonitor> m = monitorWithGeometry(monitor);
+    return m ? m->available : monitor;
 }
 
 QRect currentStartMonitor() {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 namespace mr {
@@ -30,6 +31,11 @@ bool WindowState::compositorPlaces() {
 QRect WindowState::monitor() const {
     if (!m_shown) {
         return m_startMonitor;
+    }
+    if (compositorPlaces()) {
+        // A window there does not know its place; the compositor tells which output it is on.
+        const std::optional<ScreenMonitor> m = monitorOfScreen(m_window.screen());
+        return m ? m->geometry : m_startMonitor;
     }
     return monitorOf(m_window.frameGeometry(), currentMonitors(), m_startMonitor);
 }
@@ -61,11 +67,21 @@ void WindowState::present(bool fullscreen, const QRect& monitor) {
         m_window.hide();
         m_shown = false;
     }
+    if (compositorPlaces()) {
+        // Qt takes a window's output from its place in Qt's own coordinates, and asks the
+        // compositor for full screen on that output: the window goes to the monitor's screen.
+        if (const std::optional<ScreenMonitor> m = monitorWithGeometry(monitor)) {
+            m_window.move(m->screen->geometry().topLeft());
+            m_window.setScreen(m->screen);
+        }
+    }
     if (fullscreen) {
         // On the monitor first, so that the window manager covers that one; with none, the
         // place and size are the full screen.
         m_centring->release();
-        m_window.move(monitor.topLeft());
+        if (!compositorPlaces()) {
+            m_window.move(monitor.topLeft());
+        }
         setFullScreen(m_window, true);
     } else {
         setFullScreen(m_window, false);
@@ -77,6 +93,11 @@ void WindowState::present(bool fullscreen, const QRect& monitor) {
         m_shown = true;
         m_window.show();
     }
+}
+
+bool WindowState::fullScreenShown() const {
+    const QWindow* handle = m_window.windowHandle();
+    return m_shown && handle && (handle->windowStates() & Qt::WindowFullScreen);
 }
 
 bool WindowState::startSystemMove() {

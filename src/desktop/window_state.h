@@ -35,6 +35,8 @@ class WindowState {
     // place it.
     void present(bool fullscreen, const QRect& monitor);
     bool shown() const { return m_shown; }
+    // Shown, and in the window system's full-screen state.
+    bool fullScreenShown() const;
 
     // A drag by the face: where the compositor moves windows, asks it to and returns true; false
     // where the program moves the window itself.

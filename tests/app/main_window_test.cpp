@@ -120,6 +120,25 @@ TEST_F(MainWindow, FullScreenSwitchStoresTheFlagAndCoversTheScreen) {
     EXPECT_FALSE(form->lcd().visible(El::btn_game_menu_top));
 }
 
+TEST_F(MainWindow, FullScreenIsLaidOutForTheSizeTheWindowGets) {
+    // A compositor may give the full-screen window another size than the monitor's as Qt
+    // reports it (at a scale of 2 some report the monitor in its own pixels).
+    auto form = create();
+    form->startDevice();
+    ASSERT_TRUE(form->isFullScreen());
+    const QSize given(1000, 700);
+    form->resize(given);
+    EXPECT_EQ(form->size(), given);
+    // (1000 - 558) / 2, (700 - 370) / 2
+    EXPECT_EQ(form->lcd()[El::im_background].rect, (Rect{221, 165, 558, 370}));
+    EXPECT_EQ(form->faceView().geometry(), QRect(QPoint(0, 0), given));
+
+    // Windowed, the window keeps the face's size.
+    form->pm_10_fullscreenClick();
+    form->resize(given);
+    EXPECT_EQ(form->size(), QSize(558, 370));
+}
+
 TEST_F(MainWindow, MissingConfigIsReportedAndEndsTheProgram) {
     QFile::remove(program.filePath(QStringLiteral("Config.ini")));
     auto form = create();

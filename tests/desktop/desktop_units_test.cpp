@@ -117,6 +117,33 @@ TEST(Monitors, CentringCountsFromTheMonitorsCorner) {
     EXPECT_EQ(centredClientTopLeft(QRect(100, 0, 500, 300), {558, 370}, none), QPoint(71, -35));
 }
 
+TEST(Monitors, ALogicalSizeReportedInTheOutputsPixelsIsDividedByItsScale) {
+    // Outputs as compositors announce them: position, current mode, transform, scale.
+    const std::vector<WaylandOutput> outputs{
+        {{0, 0}, {2560, 1600}, 0, 2, QString()},     // scale 2
+        {{2560, 0}, {1600, 2560}, 1, 2, QString()},  // scale 2, turned a quarter
+        {{0, 1600}, {1920, 1080}, 0, 1, QString()},  // scale 1
+        {{1920, 1600}, {3840, 2160}, 0, 3, QString()},
+    };
+    struct Case {
+        const char* name;
+        QRect reported;
+        QRect logical;
+    };
+    const Case cases[] = {
+        {"mutter at 2: the mode", {0, 0, 2560, 1600}, {0, 0, 1280, 800}},
+        {"mutter at 2, turned: the turned mode", {2560, 0, 2560, 1600}, {2560, 0, 1280, 800}},
+        {"mutter at 3", {1920, 1600, 3840, 2160}, {1920, 1600, 1280, 720}},
+        {"KWin or sway at 2: already logical", {0, 0, 1280, 800}, {0, 0, 1280, 800}},
+        {"at scale 1 nothing changes", {0, 1600, 1920, 1080}, {0, 1600, 1920, 1080}},
+        {"no output stands there", {5000, 0, 2560, 1600}, {5000, 0, 2560, 1600}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(logicalGeometry(c.reported, outputs), c.logical) << c.name;
+    }
+    EXPECT_EQ(logicalGeometry(QRect(0, 0, 2560, 1600), {}), QRect(0, 0, 2560, 1600));
+}
+
 TEST(WindowState, HiddenUntilPresentedThenCentredOrFullScreenOnTheGivenMonitor) {
     QWidget window(nullptr, Qt::FramelessWindowHint);
     window.setFixedSize(558, 370);

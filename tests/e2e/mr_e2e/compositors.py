@@ -241,6 +241,23 @@ class Desktop:
         if not in_private_namespace():
             raise Failure("a desktop scenario runs in a private namespace (set private_x)")
         getattr(self, "_start_" + self.name)()
+        self._wait_drawn()
+
+    def _wait_drawn(self):
+        """Until the desktop is drawn in the middle of every output: its colour, or, on mutter,
+        anything but the black of a nested window before its first frame."""
+        def drawn():
+            shot = self.s.shot()
+            for output in self.outputs:
+                left, top, width, height = output.screen
+                seen = shot.pixel(left + width // 2, top + height // 2)[:3]
+                if self.background is None and seen == (0, 0, 0):
+                    return False
+                if self.background is not None and seen != self.background:
+                    return False
+            return True
+        _wait(f"{self.name}'s desktop drawn", drawn, process=self.processes[-1]
+              if self.processes else None)
 
     def stop(self):
         self.s.stop_app()
