@@ -308,11 +308,14 @@ TEST_F(KeysFormTest, TheDialogSeesEnterAndEscapeBeforeADroppedDownList) {
     // The dropped-down list is a window of its own, with the keyboard; the dialog still acts
     // first: Escape closes it storing nothing, Enter takes the item the list shows and accepts.
     const struct {
+        const char* name;
         Qt::Key key;
         const char* stored;  // Key7 afterwards, nullptr: nothing written
-    } cases[] = {{Qt::Key_Escape, nullptr}, {Qt::Key_Return, "23"}, {Qt::Key_Enter, "23"}};
+    } cases[] = {{"Escape", Qt::Key_Escape, nullptr},
+                 {"Return", Qt::Key_Return, "23"},
+                 {"keypad Enter", Qt::Key_Enter, "23"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(QTest::toString(QKeySequence(c.key)));
+        SCOPED_TRACE(c.name);
         TKeysForm& f = makeForm();
         f.openDialog();
         QComboBox* list = f.list(7);
