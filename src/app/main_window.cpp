@@ -42,9 +42,9 @@ TForm1::TForm1(Services services, QWidget* parent)
     m_faceView = new FaceView(m_handheld.lcd(), this);
     m_faceView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_menu = std::make_unique<ContextMenu>(this, menuCommands());
-    m_zoom =
-        std::make_unique<WindowZoom>(*this, *m_faceView, m_handheld.lcd(), m_handheld.settings(),
-                                     *m_menu, [this] { return availableSizeOn(m_monitor); });
+    m_zoom = std::make_unique<WindowZoom>(*this, m_windowState, *m_faceView, m_handheld.lcd(),
+                                          m_handheld.settings(), *m_menu,
+                                          [this] { return availableSizeOn(m_monitor); });
     m_gameMenu = new GameMenuOverlay(this, m_handheld.lcd(), m_menu->items(), [this] {
         MenuOpen = false;
         Vid_Display_Game_Menu(MenuOpen);

@@ -8,9 +8,10 @@ namespace mr {
 
 QSize availableSizeOn(const QRect& monitor) { return availableGeometryOf(monitor).size(); }
 
-WindowZoom::WindowZoom(QWidget& window, FaceView& view, LcdModel& lcd, SettingsStore& settings,
-                       ContextMenu& menu, std::function<QSize()> available)
+WindowZoom::WindowZoom(QWidget& window, WindowState& state, FaceView& view, LcdModel& lcd,
+                       SettingsStore& settings, ContextMenu& menu, std::function<QSize()> available)
     : m_window(window),
+      m_state(state),
       m_view(view),
       m_lcd(lcd),
       m_settings(settings),
@@ -46,9 +47,7 @@ void WindowZoom::change(int setting) {
         return;
     }
     const ZoomPlace place = windowedPlace(setting, m_face, m_available());
-    if (place.clientSize != m_window.size()) {
-        m_window.move(keptCentre(QRect(m_window.pos(), m_window.size()), place.clientSize));
-    }
+    m_state.resize(place.clientSize);
     apply(place);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The main window's zoom: the stored Zoom setting and what it makes of the window. Windowed the
 // client area is the face at the zoom (for "fit" the largest that fits 90 % of the screen's
-// available area) and a change keeps the window's centre; full screen the face is placed anew on
-// the screen. It sizes the window, places the face, sets the face view's scale, stores the
-// setting when it changes and keeps the "Size" submenu's check mark.
+// available area) and a change keeps the window on its monitor (WindowState::resize); full
+// screen the face is placed anew on the screen. It sizes the window, places the face, sets the face
+// view's scale, stores the setting when it changes and keeps the "Size" submenu's check mark.
 
 #include "app/size_menu.h"
 #include "core/seams.h"
+#include "desktop/window_state.h"
 #include "display/face_view.h"
 #include "skin/skin_loader.h"
 #include "skin/zoom.h"
@@ -27,8 +28,8 @@ QSize availableSizeOn(const QRect& monitor);
 class WindowZoom final {
   public:
     // available gives the screen's available area (its size), asked at each change.
-    WindowZoom(QWidget& window, FaceView& view, LcdModel& lcd, SettingsStore& settings,
-               ContextMenu& menu, std::function<QSize()> available);
+    WindowZoom(QWidget& window, WindowState& state, FaceView& view, LcdModel& lcd,
+               SettingsStore& settings, ContextMenu& menu, std::function<QSize()> available);
 
     // Reads Zoom from the store; a missing or other value is 1.
     void readSetting();
@@ -48,6 +49,7 @@ class WindowZoom final {
     void apply(const ZoomPlace& place);
 
     QWidget& m_window;
+    WindowState& m_state;
     FaceView& m_view;
     LcdModel& m_lcd;
     SettingsStore& m_settings;

@@ -120,6 +120,22 @@ std::vector<ScreenMonitor> screenMonitors() {
     return monitors;
 }
 
+namespace {
+
+// The start of a span of length size moved as little as it takes to lie inside [low, low +
+// room), or, when it is the longer, to cover it.
+int keptWithin(int start, int size, int low, int room) {
+    const int high = low + room - size;
+    return size <= room ? std::clamp(start, low, high) : std::clamp(start, high, low);
+}
+
+}  // namespace
+
+QPoint keptInside(const QRect& window, const QRect& area) {
+    return {keptWithin(window.left(), window.width(), area.left(), area.width()),
+            keptWithin(window.top(), window.height(), area.top(), area.height())};
+}
+
 std::vector<Monitor> currentMonitors() {
     std::vector<Monitor> monitors;
     const X11Primary x11 = x11Primary();

@@ -1,8 +1,8 @@
 #pragma once
 // "The screen" of the main window is the monitor it is on, with that monitor's position on the
-// desktop: centring and full screen use its rectangle. Before the window is first shown it is
-// the monitor the program starts on: the primary one, or, when no monitor is primary, the one
-// under the pointer.
+// desktop: centring, full screen and size changes use its rectangle. Before the window is first
+// shown it is the monitor the program starts on: the primary one, or, when no monitor is
+// primary, the one under the pointer.
 
 #include "desktop/wayland_outputs.h"
 
@@ -42,6 +42,10 @@ QRect startMonitor(const std::vector<Monitor>& monitors, QPoint pointer, QRect f
 // The monitor that holds the largest part of the window; a window on none of them keeps
 // current (for example a window not yet placed).
 QRect monitorOf(const QRect& window, const std::vector<Monitor>& monitors, const QRect& current);
+
+// Where a window (its frame, on the desktop) goes so that it lies inside area, moved as little as
+// that needs: in a direction where it is longer than the area it covers the area instead.
+QPoint keptInside(const QRect& window, const QRect& area);
 
 // The monitors as the window system reports them now, in logical pixels. On X11 the primary
 // flag comes from RandR, which may name no primary monitor at all; elsewhere Qt's primary screen

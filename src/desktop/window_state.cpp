@@ -3,6 +3,7 @@
 #include "desktop/frame_centring.h"
 #include "desktop/monitors.h"
 #include "desktop/window_icon.h"
+#include "skin/zoom.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -98,6 +99,33 @@ void WindowState::present(bool fullscreen, const QRect& monitor) {
 bool WindowState::fullScreenShown() const {
     const QWindow* handle = m_window.windowHandle();
     return m_shown && handle && (handle->windowStates() & Qt::WindowFullScreen);
+}
+
+void WindowState::resize(QSize size) {
+    const QSize old = m_window.size();
+    if (size == old) {
+        return;
+    }
+    m_centring->release();
+    if (!m_shown) {
+        m_window.setFixedSize(size);
+        return;
+    }
+    if (compositorPlaces()) {
+        m_window.setFixedSize(size);
+        if (size.width() > old.width() || size.height() > old.height()) {
+            m_window.hide();
+            m_window.show();
+        }
+        return;
+    }
+    // The frame keeps its centre, then comes inside the available area; pos() and move() are
+    // the frame's corner.
+    const QRect frame = m_window.frameGeometry();
+    const QSize grownFrame = frame.size() + (size - old);
+    const QRect kept(keptCentre(frame, grownFrame), grownFrame);
+    m_window.move(keptInside(kept, availableGeometryOf(monitor())));
+    m_window.setFixedSize(size);
 }
 
 bool WindowState::startSystemMove() {

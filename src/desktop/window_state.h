@@ -1,10 +1,12 @@
 #pragma once
 // How the main window meets the window system: the program's identity there (application id,
 // icon), its first showing at Play and not before, full screen through the window manager's or
-// the compositor's own state on the monitor the window is on, and, where a window cannot place
-// itself (native Wayland), centring left to the compositor and drags handed to it.
+// the compositor's own state on the monitor the window is on, size changes that keep it on that
+// monitor, and, where a window cannot place itself (native Wayland), centring left to the
+// compositor and drags handed to it.
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -37,6 +39,13 @@ class WindowState {
     bool shown() const { return m_shown; }
     // Shown, and in the window system's full-screen state.
     bool fullScreenShown() const;
+
+    // The windowed window takes a new size. Where the program places its windows, it keeps its
+    // centre where it can and then moves just enough to lie inside its monitor's available area.
+    // A compositor does not say where it has put a window, and grows it from its corner: a
+    // window that grows is mapped anew there, as a change of presentation is, so that the
+    // compositor places it whole on a monitor; a smaller one stays where it is.
+    void resize(QSize size);
 
     // A drag by the face: where the compositor moves windows, asks it to and returns true; false
     // where the program moves the window itself.

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -144,6 +146,35 @@ TEST(Monitors, ALogicalSizeReportedInTheOutputsPixelsIsDividedByItsScale) {
     EXPECT_EQ(logicalGeometry(QRect(0, 0, 2560, 1600), {}), QRect(0, 0, 2560, 1600));
 }
 
+TEST(Monitors, AWindowIsKeptInsideAnAreaMovedAsLittleAsThatNeeds) {
+    // The available area of a 1280 x 800 monitor under a panel 32 high, and of a monitor to the
+    // right of it.
+    const QRect area(0, 32, 1280, 768);
+    const QRect right(1280, 0, 1920, 1080);
+    struct Case {
+        const char* name;
+        QRect window;
+        QRect area;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"inside already", {100, 100, 558, 370}, area, {100, 100}},
+        {"over the top right", {423, -143, 1116, 740}, area, {164, 32}},
+        {"under the panel only", {300, 10, 558, 370}, area, {300, 32}},
+        {"past the bottom left", {-279, 645, 1116, 740}, area, {0, 60}},
+        {"as large as the area", {5, 5, 1280, 768}, area, {0, 32}},
+        // A side longer than the area covers it, as near to where it was as that allows.
+        {"taller than the area", {100, -400, 558, 1110}, area, {100, -310}},
+        {"taller, already covering it", {100, -300, 558, 1110}, area, {100, -300}},
+        {"taller, from below", {100, 500, 558, 1110}, area, {100, 32}},
+        {"larger both ways", {-500, -400, 1674, 1110}, area, {-394, -310}},
+        {"on the monitor to the right", {2900, 900, 558, 370}, right, {2642, 710}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keptInside(c.window, c.area), c.expected) << c.name;
+    }
+}
+
 TEST(WindowState, HiddenUntilPresentedThenCentredOrFullScreenOnTheGivenMonitor) {
     QWidget window(nullptr, Qt::FramelessWindowHint);
     window.setFixedSize(558, 370);
@@ -168,6 +199,33 @@ TEST(WindowState, HiddenUntilPresentedThenCentredOrFullScreenOnTheGivenMonitor) 
     state.present(false, monitor);
     EXPECT_FALSE(window.windowHandle()->windowStates() & Qt::WindowFullScreen);
     EXPECT_EQ(window.pos(), QPoint(421, 265));
+}
+
+TEST(WindowState, ASizeChangeKeepsTheCentreWhereItCanAndStaysInsideTheMonitor) {
+    const QRect monitor = QGuiApplication::primaryScreen()->geometry();
+    const QRect available = availableGeometryOf(monitor);
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.setFixedSize(300, 200);
+    WindowState state(window);
+    state.present(false, monitor);
+
+    // In the middle: the centre stays where it was.
+    const QPoint centre = window.frameGeometry().center();
+    state.resize({400, 300});
+    EXPECT_EQ(window.size(), QSize(400, 300));
+    EXPECT_LE((window.frameGeometry().center() - centre).manhattanLength(), 1);
+
+    // Near the top right corner: moved in just far enough to lie inside.
+    window.move(available.right() - 410, available.top() + 10);
+    state.resize({500, 350});
+    EXPECT_EQ(window.frameGeometry(),
+              QRect(available.right() + 1 - 500, available.top(), 500, 350));
+
+    // Back to a smaller size, the centre kept.
+    const QPoint grown = window.frameGeometry().center();
+    state.resize({300, 200});
+    EXPECT_LE((window.frameGeometry().center() - grown).manhattanLength(), 1);
+    EXPECT_TRUE(available.contains(window.frameGeometry()));
 }
 
 TEST(WindowState, StartsFullScreenWhenFirstPresentedSo) {

@@ -371,6 +371,7 @@ def key_dialog_frame(s):
 # Wayland) register their scenarios here too.
 from . import desktops  # noqa: E402,F401
 from . import game_scenarios  # noqa: E402,F401
+from . import growth  # noqa: E402,F401
 from . import placement  # noqa: E402,F401
 from . import shell_scenarios  # noqa: E402,F401
 from . import zoom  # noqa: E402,F401
