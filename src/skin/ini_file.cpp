@@ -31,17 +31,58 @@ QStringView unquoted(QStringView value) {
     return value;
 }
 
-QString decode(QByteArrayView bytes) {
+struct Decoded {
+    QString text;
+    QString fault;  // empty when the bytes are text
+};
+
+Decoded decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes, const char* name) {
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    Decoded decoded{decoder.decode(bytes), {}};
+    // A stateless decoder lets half a UTF-16 character at the end go by without a word.
+    const bool halfCharacter = encoding != QStringConverter::Utf8 && bytes.size() % 2 != 0;
+    if (decoder.hasError() || halfCharacter) {
+        decoded.fault =
+            QStringLiteral("not valid %1 after its byte-order mark").arg(QLatin1StringView(name));
+    }
+    return decoded;
+}
+
+// As the platform the skins come from reads them: UTF-16 (either byte order) and UTF-8 after
+// their byte-order marks; without one, UTF-8 when the bytes are valid UTF-8, else a Western
+// single-byte code page.
+Decoded decode(QByteArrayView bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        bytes = bytes.sliced(3);
+        return decodeWith(QStringConverter::Utf8, bytes.sliced(3), "UTF-8");
+    }
+    if (bytes.startsWith("\xFF\xFE")) {
+        return decodeWith(QStringConverter::Utf16LE, bytes.sliced(2), "UTF-16");
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        return decodeWith(QStringConverter::Utf16BE, bytes.sliced(2), "UTF-16");
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError()) {
-        return text;
+        return {std::move(text), {}};
     }
-    // Not UTF-8: most likely a file saved in a Western single-byte code page.
-    return QString::fromLatin1(bytes.data(), bytes.size());
+    return {QString::fromLatin1(bytes.data(), bytes.size()), {}};
+}
+
+// Text holds no control characters but tabs and line breaks: a NUL is what a file in UTF-16
+// without its byte-order mark, or any binary file, shows first.
+QString controlCharacterFault(QStringView text) {
+    qsizetype line = 1;
+    for (const QChar c : text) {
+        if (c == u'\n') {
+            ++line;
+        } else if (c.unicode() < 0x20 && c != u'\t' && c != u'\r') {
+            return QStringLiteral("line %1 holds the control character 0x%2: not a text file")
+                .arg(line)
+                .arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        }
+    }
+    return {};
 }
 
 int hexDigit(QChar c) {
@@ -60,7 +101,7 @@ int hexDigit(QChar c) {
 
 }  // namespace
 
-IniFile IniFile::fromFile(const QString& path, QString* error) {
+IniFile IniFile::fromFile(const QString& path, QString* error, const Keep& keep) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) {
@@ -68,19 +109,24 @@ IniFile IniFile::fromFile(const QString& path, QString* error) {
         }
         return IniFile{};
     }
-    const QByteArray bytes = file.read(kMaxBytes);
+    // One byte past the limit tells a file cut short from one that ends there.
+    const QByteArray bytes = file.read(kMaxBytes + 1);
     if (error && file.error() != QFileDevice::NoError) {
         *error = file.errorString();
     }
-    return fromBytes(bytes);
+    return fromBytes(bytes, keep);
 }
 
-IniFile IniFile::fromBytes(QByteArrayView bytes) {
+IniFile IniFile::fromBytes(QByteArrayView bytes, const Keep& keep) {
     IniFile ini;
-    const QString text = decode(bytes.first(std::min(bytes.size(), kMaxBytes)));
+    ini.m_truncated = bytes.size() > kMaxBytes;
+    Decoded decoded = decode(bytes.first(std::min(bytes.size(), kMaxBytes)));
+    const QString text = std::move(decoded.text);
+    ini.m_textFault = decoded.fault.isEmpty() ? controlCharacterFault(text) : decoded.fault;
     const QStringView all(text);
-    // Keys before any section header, and keys of a repeated section, go nowhere.
+    // Keys before any section header, keys of a repeated section and keys not kept go nowhere.
     Section* current = nullptr;
+    QString currentName;
     qsizetype pos = 0;
     while (pos < all.size()) {
         qsizetype end = pos;
@@ -97,11 +143,12 @@ IniFile IniFile::fromBytes(QByteArrayView bytes) {
             if (close < 0) {
                 close = line.size();
             }
-            const QString name = trimmed(line.sliced(1, close - 1)).toString().toCaseFolded();
-            if (ini.m_sections.contains(name)) {
+            QString name = trimmed(line.sliced(1, close - 1)).toString().toCaseFolded();
+            if (ini.m_sections.contains(name) || (keep && !keep(name, {}))) {
                 current = nullptr;
             } else {
                 current = &ini.m_sections[name];
+                currentName = std::move(name);
             }
             continue;
         }
@@ -110,7 +157,7 @@ IniFile IniFile::fromBytes(QByteArrayView bytes) {
             continue;
         }
         const QString key = trimmed(line.first(equals)).toString().toCaseFolded();
-        if (key.isEmpty() || current->contains(key)) {
+        if (key.isEmpty() || current->contains(key) || (keep && !keep(currentName, key))) {
             continue;
         }
         current->insert(key, unquoted(trimmed(line.sliced(equals + 1))).toString());

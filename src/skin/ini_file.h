@@ -2,6 +2,8 @@
 // Reads a sections-and-keys configuration file (Config.ini) the way the skin expects: names
 // matched regardless of case, the first of duplicate sections and keys wins, `;` lines are
 // comments. Values come back as text; the typed readers below apply the skin's conversions.
+// A reader may keep only the sections and keys it asks for: the rest of the file is read past
+// and let go, so that a file of a million other sections costs no more than its own text.
 
 #include <QByteArrayView>
 #include <QColor>
@@ -14,12 +16,24 @@ namespace mr {
 
 class IniFile final {
   public:
+    // Whether a section's key is kept, both names case-folded; an empty key asks whether the
+    // section itself (hasSection) is. None keeps everything.
+    using Keep = std::function<bool(QStringView section, QStringView key)>;
+
     // A file that is missing or cannot be read gives an empty configuration, so every key reads
     // as its default; error, when given, says why it could not be read. Only the first
     // kMaxBytes of a file are read.
-    static IniFile fromFile(const QString& path, QString* error = nullptr);
-    static IniFile fromBytes(QByteArrayView bytes);
+    static IniFile fromFile(const QString& path, QString* error = nullptr, const Keep& keep = {});
+    static IniFile fromBytes(QByteArrayView bytes, const Keep& keep = {});
     static constexpr qsizetype kMaxBytes = 16 * 1024 * 1024;
+
+    // The file went on past kMaxBytes; what follows them was not read.
+    bool truncated() const { return m_truncated; }
+    // Why the file is not text to trust (a control character where text belongs, or bytes that
+    // its byte-order mark's encoding does not allow), empty when it is. It is read all the
+    // same: as UTF-8 or UTF-16 after a byte-order mark, else as UTF-8 when it is valid, else
+    // one byte a character.
+    const QString& textFault() const { return m_textFault; }
 
     // The value of a key, trimmed of blanks, or nothing when the section or key is absent.
     std::optional<QString> value(QStringView section, QStringView key) const;
@@ -44,6 +58,8 @@ class IniFile final {
     using Section = QHash<QString, QString>;
     QHash<QString, Section> m_sections;  // keys case-folded
     FallbackObserver m_fallbacks;
+    bool m_truncated = false;
+    QString m_textFault;
 };
 
 // The integer syntax of the file: an optional sign, then decimal digits, `$` and hex digits, or

@@ -1,6 +1,7 @@
 #include "skin/manual_settings.h"
 
 #include "skin/ini_file.h"
+#include "skin/skin_config.h"
 #include "skin/skin_findings.h"
 
 namespace mr {
@@ -53,17 +54,17 @@ ManualSettings manualSettingsOf(IniFile ini, const SkinFolders& folders, SkinFin
 
 }  // namespace
 
-ManualSettings readManualSettings(const SkinFolders& skinFolders, SkinFindings* findings) {
-    const SkinFolders folders = skinFolders.manualFolders();
-    return manualSettingsOf(IniFile::fromFile(folders.configPath()), folders, findings);
+ManualSettings readManualSettings(const SkinFolders& folders, SkinFindings* findings) {
+    return readManualSettings(folders, readSkinConfig(folders.configPath()), findings);
 }
 
-ManualSettings readManualSettings(const SkinFolders& skinFolders, const IniFile& skinConfig) {
-    const SkinFolders folders = skinFolders.manualFolders();
+ManualSettings readManualSettings(const SkinFolders& skinFolders, const IniFile& skinConfig,
+                                  SkinFindings* findings) {
+    const SkinFolders folders = skinFolders.manualFolders(skinConfig);
     if (folders.configPath() != skinFolders.configPath()) {
-        return readManualSettings(skinFolders);
+        return manualSettingsOf(readSkinConfig(folders.configPath()), folders, findings);
     }
-    return manualSettingsOf(skinConfig, folders, nullptr);
+    return manualSettingsOf(skinConfig, folders, findings);
 }
 
 ManualSettings readManualSettings(const QString& configDir) {

@@ -28,9 +28,10 @@ struct ManualSettings {
 // Reads the "Manual" section of the skin's Config.ini (SkinFolders::manualFolders() says which);
 // findings, when given, hear of every value not used as written.
 ManualSettings readManualSettings(const SkinFolders& folders, SkinFindings* findings = nullptr);
-// The same when the skin's Config.ini (folders.configPath()) has been read already: the file is
-// read again only when the manual's section comes from another one.
-ManualSettings readManualSettings(const SkinFolders& folders, const IniFile& skinConfig);
+// The same when the skin's Config.ini (folders.configPath()) has been read already: a file is
+// read only when the manual's section comes from another one.
+ManualSettings readManualSettings(const SkinFolders& folders, const IniFile& skinConfig,
+                                  SkinFindings* findings = nullptr);
 // The same for configDir/Config.ini, its folder taken as written.
 ManualSettings readManualSettings(const QString& configDir);
 

@@ -1,6 +1,7 @@
 #include "skin/skin_folders.h"
 
 #include "skin/ini_file.h"
+#include "skin/skin_config.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,13 +112,20 @@ QString SkinFolders::resolveFolder(const QString& named) const {
     return bases.front() + u'/' + named;
 }
 
+bool SkinFolders::manualFromSkinFolder(const IniFile& config) const {
+    return m_hasPlaces && !m_places.skinFolder.isEmpty() && config.hasSection(u"Manual");
+}
+
 bool SkinFolders::manualFromSkinFolder() const {
-    return m_hasPlaces && !m_places.skinFolder.isEmpty() &&
-           IniFile::fromFile(configPath()).hasSection(u"Manual");
+    return manualFromSkinFolder(readSkinConfig(configPath()));
 }
 
 SkinFolders SkinFolders::manualFolders() const {
-    if (!m_hasPlaces || m_places.skinFolder.isEmpty() || manualFromSkinFolder()) {
+    return manualFolders(readSkinConfig(configPath()));
+}
+
+SkinFolders SkinFolders::manualFolders(const IniFile& config) const {
+    if (!m_hasPlaces || m_places.skinFolder.isEmpty() || manualFromSkinFolder(config)) {
         return *this;
     }
     SkinPlaces program = m_places;

@@ -10,6 +10,8 @@
 
 namespace mr {
 
+class IniFile;
+
 // The places of one run.
 struct SkinPlaces {
     // The executable's folder: the shipped Config.ini, pictures, sounds and texts.
@@ -60,7 +62,10 @@ class SkinFolders final {
     QString resolveFolder(const QString& named) const;
     // The folders the manual's section is read through: a skin folder's own when its
     // Config.ini has a [Manual] section, otherwise the program's (the manual stays the
-    // program's when a skin names none).
+    // program's when a skin names none). config is configPath() as already read; without it
+    // the file is read here.
+    SkinFolders manualFolders(const IniFile& config) const;
+    bool manualFromSkinFolder(const IniFile& config) const;
     SkinFolders manualFolders() const;
     bool manualFromSkinFolder() const;
 

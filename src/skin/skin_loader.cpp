@@ -3,10 +3,13 @@
 #include "skin/game_menu_picture.h"
 #include "skin/ini_file.h"
 #include "skin/picture_loader.h"
+#include "skin/skin_config.h"
 #include "skin/skin_findings.h"
 #include "skin/zoom.h"
 
+#include <QDebug>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 namespace mr {
@@ -333,6 +336,41 @@ void noteFallback(SkinFindings& findings, QStringView section, QStringView key, 
         invalidIntegerMessage(text) + QStringLiteral(": %1 is used").arg(defaultValue)});
 }
 
+// Said on the standard error once in a run, however often the skin is loaded again.
+void sayOnce(const QString& text) {
+    static QSet<QString> said;
+    if (!said.contains(text)) {
+        said.insert(text);
+        qWarning().noquote() << text;
+    }
+}
+
+// What reading the file found that the program reads past: a check reports it; the program
+// says once that a file was cut short, and reads what was not text as it always has.
+void noteReading(const IniFile& ini, const SkinRequest& request) {
+    const int capMib = static_cast<int>(IniFile::kMaxBytes / (1024 * 1024));
+    if (ini.truncated()) {
+        if (request.findings) {
+            request.findings->add(SkinFinding{
+                SkinFinding::Level::Error,
+                0,
+                request.configPath,
+                {},
+                QStringLiteral("larger than the %1 MiB the program reads: the rest is left out")
+                    .arg(capMib)});
+        } else {
+            sayOnce(QStringLiteral("moonrambler: %1 is larger than %2 MiB: only its first %2 MiB "
+                                   "are read")
+                        .arg(request.configPath)
+                        .arg(capMib));
+        }
+    }
+    if (request.findings && !ini.textFault().isEmpty()) {
+        request.findings->add(
+            SkinFinding{SkinFinding::Level::Error, 0, request.configPath, {}, ini.textFault()});
+    }
+}
+
 // The in-game menu's two elements follow the mode on every load, even a failed one.
 void placeGameMenu(LcdModel& lcd, bool fullscreen) {
     // Only full screen shows the menu symbol; its picture (drawn text, so the fonts) waits for it.
@@ -375,7 +413,7 @@ SkinOutcome Gfx_Load_Skin(LcdModel& lcd, const SkinRequest& request) {
         }
     } else {
         QString error;
-        IniFile ini = IniFile::fromFile(request.configPath, &error);
+        IniFile ini = request.config ? *request.config : readSkinConfig(request.configPath, &error);
         if (!error.isEmpty()) {
             // Every key would read as its default: an empty face that says nothing is worse
             // than the missing file's message and end.
@@ -391,6 +429,9 @@ SkinOutcome Gfx_Load_Skin(LcdModel& lcd, const SkinRequest& request) {
             }
             placeGameMenu(lcd, request.fullscreen);
             return out;
+        }
+        if (!request.config) {
+            noteReading(ini, request);
         }
         out.config = ini;
         if (findings) {

@@ -38,6 +38,9 @@ struct SkinRequest {
     SkinFindings* findings = nullptr;
     // The Zoom setting (1..4, 0 fit): full screen places the face at the zoom it gives.
     int zoom = 1;
+    // configPath as already read (readSkinConfig), for a caller that loads one file more than
+    // once; none: the load reads it.
+    const IniFile* config = nullptr;
 };
 
 struct SkinOutcome {
@@ -55,7 +58,8 @@ struct SkinOutcome {
     QString offsetX;
     QString offsetY;
     QStringList messages;  // modal messages to show, in order
-    // Config.ini as read (empty when missing), for the other readers of the file at start-up.
+    // Config.ini as read (empty when missing), for the other readers of the file at start-up:
+    // the skin's keys only (readSkinConfig).
     IniFile config;
     // A bad colour or a picture that could not be decoded stopped the load. Whatever was applied
     // before stays; the rest of the elements keep what they had; the colour key is on only if

@@ -2,9 +2,13 @@
 // configuration files at all.
 #include "skin/ini_file.h"
 
+#include "skin/skin_config.h"
+
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 
 namespace mr {
 namespace {
@@ -126,6 +130,85 @@ TEST(IniFile, CrLfBomAndLatin1) {
     EXPECT_EQ(latin.readString(u"Image1", u"Filename", ""), QString::fromUtf8("café.bmp"));
 }
 
+QByteArray encoded(QStringConverter::Encoding encoding, const QString& text) {
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+TEST(IniFile, ReadsTheEncodingsAWindowsEditorSaves) {
+    const QString text = QString::fromUtf8("[Image1]\r\nFilename=caf\u00e9.png\r\nLeft=$10\r\n");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"UTF-16 LE", encoded(QStringConverter::Utf16LE, text)},
+        {"UTF-16 BE", encoded(QStringConverter::Utf16BE, text)},
+        {"UTF-8 with its byte-order mark", encoded(QStringConverter::Utf8, text)},
+        {"UTF-8", text.toUtf8()},
+        {"a Western code page", text.toLatin1()},
+    };
+    for (const Case& c : cases) {
+        const IniFile ini = IniFile::fromBytes(c.bytes);
+        EXPECT_EQ(ini.readString(u"Image1", u"Filename", ""), QString::fromUtf8("caf\u00e9.png"))
+            << c.name;
+        EXPECT_EQ(ini.readInteger(u"Image1", u"Left", 0), 16) << c.name;
+        EXPECT_EQ(ini.textFault(), "") << c.name;
+    }
+}
+
+TEST(IniFile, SaysWhatIsNotText) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* fault;
+    };
+    const Case cases[] = {
+        // UTF-16 without its byte-order mark: the NUL of each ASCII character's other byte.
+        {"UTF-16 without its mark", QByteArray("[\0C\0]\0", 6),
+         "line 1 holds the control character 0x00: not a text file"},
+        {"an escape on line 3", "[Common]\nGameWidth=1\nSkinDir=\x1b[2J\n",
+         "line 3 holds the control character 0x1b: not a text file"},
+        {"broken UTF-8 after its mark", "\xEF\xBB\xBF[Common]\nA=\xFF\n",
+         "not valid UTF-8 after its byte-order mark"},
+        {"half a UTF-16 character at the end", QByteArray("\xFF\xFE[\0A\0]\0x", 9),
+         "not valid UTF-16 after its byte-order mark"},
+        {"tabs and carriage returns", "[Common]\r\n\tA=1\n", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IniFile::fromBytes(c.bytes).textFault(), c.fault) << c.name;
+    }
+}
+
+TEST(IniFile, KeepsOnlyTheKeysAsked) {
+    const IniFile ini = IniFile::fromBytes(
+        "[Common]\nGameWidth=300\nColour=red\n[Image7]\nLeft=5\n[Extra]\nLeft=1\n"
+        "[Image07]\nLeft=9\n[image85]\nLeft=2\n[IMAGE84]\nfilename=a.png\n[Manual]\n",
+        isSkinKey);
+    EXPECT_EQ(ini.readInteger(u"Common", u"GameWidth", 0), 300);
+    EXPECT_FALSE(ini.value(u"Common", u"Colour"));
+    EXPECT_EQ(ini.readInteger(u"Image7", u"Left", 0), 5);
+    EXPECT_EQ(ini.readString(u"Image84", u"Filename", ""), "a.png");
+    EXPECT_TRUE(ini.hasSection(u"Manual"));
+    for (const char16_t* other : {u"Extra", u"Image07", u"Image85"}) {
+        EXPECT_FALSE(ini.hasSection(other)) << QString::fromUtf16(other).toStdString();
+    }
+    EXPECT_EQ(ini.sectionCount(), 4);
+}
+
+// What a load keeps does not grow with the sections it is not asked for.
+TEST(IniFile, ASkinOfHalfAMillionOtherSectionsKeepsTheSkinsOwn) {
+    QByteArray bytes = "[Common]\nGameWidth=300\n";
+    for (int n = 0; n < 500000; ++n) {
+        bytes += "[Extra" + QByteArray::number(n) + "]\nLeft=" + QByteArray::number(n) + "\n";
+    }
+    bytes += "[Image84]\nLeft=4\n";
+    const IniFile ini = IniFile::fromBytes(bytes, isSkinKey);
+    EXPECT_EQ(ini.sectionCount(), 2);
+    EXPECT_EQ(ini.readInteger(u"Common", u"GameWidth", 0), 300);
+    EXPECT_EQ(ini.readInteger(u"Image84", u"Left", 0), 4);
+}
+
 TEST(IniFile, FileNamesAndFolders) {
     const IniFile ini = IniFile::fromBytes(
         "[Common]\nA=Graphics\\Skin\nB=Graphics/Skin/\nC=\nD=sub\\face.bmp\nE=nil\nF=NIL\n");
@@ -199,6 +282,23 @@ TEST(IniFileRobustness, OnlyTheFirstSixteenMegabytesAreRead) {
     const IniFile ini = IniFile::fromBytes(bytes);
     EXPECT_EQ(ini.readInteger(u"A", u"Key", 0), 1);
     EXPECT_EQ(ini.readInteger(u"B", u"Key", 0), 0);
+    EXPECT_TRUE(ini.truncated());
+}
+
+TEST(IniFileRobustness, AFileOfExactlySixteenMegabytesIsWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Config.ini");
+    QByteArray bytes = "[A]\nKey=1\n";
+    bytes += QByteArray(IniFile::kMaxBytes - bytes.size(), '\n');
+    for (const int extra : {0, 1}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes + QByteArray(extra, '\n'));
+        file.close();
+        const IniFile ini = IniFile::fromFile(path);
+        EXPECT_EQ(ini.truncated(), extra == 1) << extra;
+        EXPECT_EQ(ini.readInteger(u"A", u"Key", 0), 1);
+    }
 }
 
 }  // namespace

@@ -209,8 +209,9 @@ QImage fitted(const QImage& image, double scale) {
 
 }  // namespace
 
-ContactSheet drawContactSheet(const SkinFolders& folders, const QString& caption) {
-    const SheetPoses poses = poseSkin(folders);
+ContactSheet drawContactSheet(const SkinFolders& folders, const QString& caption,
+                              const IniFile* config) {
+    const SheetPoses poses = poseSkin(folders, config);
     const QSize face = poses.face;
     const double scale = std::min(1.0, double(kLargestPanelWidth) / face.width());
     // The outlines over the face as loaded, before the device lights anything.

@@ -26,7 +26,8 @@ struct ContactSheet {
     QList<Frame> frames;
 };
 
-// caption goes under the title, for the checker's summary.
-ContactSheet drawContactSheet(const SkinFolders& folders, const QString& caption);
+// caption goes under the title, for the checker's summary; config: see poseSkin.
+ContactSheet drawContactSheet(const SkinFolders& folders, const QString& caption,
+                              const IniFile* config = nullptr);
 
 }  // namespace mr

@@ -17,8 +17,9 @@ constexpr unsigned kSheetSeed = 20240621;
 // A handheld of its own with the skin loaded as the program loads it.
 class SheetDevice {
   public:
-    SheetDevice(const SkinFolders& folders, bool fullscreen) {
-        const SkinRequest request(folders.configPath(), fullscreen, kCheckScreen, folders);
+    SheetDevice(const SkinFolders& folders, bool fullscreen, const IniFile* config) {
+        SkinRequest request(folders.configPath(), fullscreen, kCheckScreen, folders);
+        request.config = config;
         m_outcome = Gfx_Load_Skin(m_lcd, request);
     }
 
@@ -105,11 +106,11 @@ std::vector<SheetPose> deviceFrames(SheetDevice& sheet) {
 
 }  // namespace
 
-SheetPoses poseSkin(const SkinFolders& folders) {
+SheetPoses poseSkin(const SkinFolders& folders, const IniFile* config) {
     SheetPoses poses;
     // One device at a time: each holds the skin's decoded pictures.
     {
-        SheetDevice windowed(folders, false);
+        SheetDevice windowed(folders, false, config);
         poses.face = windowed.outcome().clientSize;
         poses.asLoaded = windowed.frame();
         for (const El e : SkinElements) {
@@ -117,7 +118,7 @@ SheetPoses poseSkin(const SkinFolders& folders) {
         }
         poses.frames = deviceFrames(windowed);
     }
-    SheetDevice fullscreen(folders, true);
+    SheetDevice fullscreen(folders, true, config);
     fullscreen.device().Inp_time_down();
     fullscreen.device().Inp_time_up();
     fullscreen.clock().advance(1);

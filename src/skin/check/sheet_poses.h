@@ -15,6 +15,8 @@
 
 namespace mr {
 
+class IniFile;
+
 // The local time the clock frames show: 10:08 in the morning, 21 June.
 inline constexpr int kSheetHour = 10;
 inline constexpr int kSheetMinute = 8;
@@ -36,6 +38,7 @@ struct SheetPoses {
     QImage fullScreen;
 };
 
-SheetPoses poseSkin(const SkinFolders& folders);
+// The skin of folders; config is its Config.ini as already read, or none to read it.
+SheetPoses poseSkin(const SkinFolders& folders, const IniFile* config = nullptr);
 
 }  // namespace mr

@@ -93,21 +93,28 @@ SkinCheck checkSkin(const QString& skinFolder) {
     Collector collector;
     SkinCheck check;
 
-    LcdModel windowed;
     SkinRequest request(folders.configPath(), false, kCheckScreen, folders);
     request.findings = &collector;
-    const SkinOutcome inWindow = Gfx_Load_Skin(windowed, request);
-    if (!inWindow.configFound || !inWindow.configRead) {
-        // Every key would read as its default: nothing else said would be about this skin.
-        check.configUnreadable = true;
-        for (const SkinFinding& f : collector.findings) {
-            if (f.subject == folders.configPath()) {
-                check.findings << f;
+    SkinOutcome inWindow;
+    {
+        // One load's pictures at a time: the windowed model goes before the full-screen load.
+        LcdModel windowed;
+        inWindow = Gfx_Load_Skin(windowed, request);
+        if (!inWindow.configFound || !inWindow.configRead) {
+            // Every key would read as its default: nothing else said would be about this skin.
+            check.configUnreadable = true;
+            for (const SkinFinding& f : collector.findings) {
+                if (f.subject == folders.configPath()) {
+                    check.findings << f;
+                }
             }
+            return check;
         }
-        return check;
+        checkElements(windowed, inWindow, collector.records, collector);
     }
-    checkElements(windowed, inWindow, collector.records, collector);
+    // The file is read once; every later reader takes it as read.
+    check.config = inWindow.config;
+    request.config = &check.config;
 
     LcdModel fullscreen;
     request.fullscreen = true;
@@ -116,8 +123,8 @@ SkinCheck checkSkin(const QString& skinFolder) {
     checkVariants(collector.pictures, collector);
 
     // A skin without a [Manual] section leaves the manual the program's, not the skin's concern.
-    if (folders.manualFromSkinFolder()) {
-        checkManualPages(readManualSettings(folders, &collector), collector);
+    if (folders.manualFromSkinFolder(check.config)) {
+        checkManualPages(readManualSettings(folders, check.config, &collector), collector);
     }
 
     check.findings = collector.findings;
@@ -160,7 +167,8 @@ int runSkinCheck(const QString& skinFolder, const QString& sheetPath, QTextStrea
     if (sheetPath.isEmpty() || check.configUnreadable) {
         return check.exitStatus();
     }
-    const QImage sheet = drawContactSheet(SkinFolders::forSkinFolder(skinFolder), summary).image;
+    const QImage sheet =
+        drawContactSheet(SkinFolders::forSkinFolder(skinFolder), summary, &check.config).image;
     QImageWriter writer(sheetPath, "png");
     if (!writer.write(sheet)) {
         err << "moonrambler: cannot write the contact sheet " << sheetPath << ": "

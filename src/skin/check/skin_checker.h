@@ -3,6 +3,7 @@
 // DIR, through the same reader and loader with a findings sink, windowed and full screen on a
 // 1920 x 1080 screen, looks at what was loaded, and prints one line per finding and a summary.
 
+#include "skin/ini_file.h"
 #include "skin/skin_findings.h"
 
 #include <QList>
@@ -19,6 +20,9 @@ inline constexpr QSize kCheckScreen{1920, 1080};
 struct SkinCheck {
     QList<SkinFinding> findings;  // in the order they are printed
     bool configUnreadable = false;
+    // Config.ini as the check read it (the skin's keys), for drawing the sheet without reading
+    // it again.
+    IniFile config;
     int errors() const;
     int warnings() const;
     // 0 no errors, 1 errors, 2 Config.ini cannot be read.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QStringEncoder>
 #include <algorithm>
 
 namespace mr::test {
@@ -131,14 +132,19 @@ void FixtureSkin::write() const {
     if (m_configReplaced) {
         return;
     }
-    QByteArray text;
+    QString text;
     for (const auto& [section, keys] : m_sections) {
-        text += "[" + section.toUtf8() + "]\n";
+        text += "[" + section + "]\n";
         for (const auto& [key, value] : keys) {
-            text += key.toUtf8() + "=" + value.toUtf8() + "\n";
+            text += key + "=" + value + "\n";
         }
     }
-    writeBytes("Config.ini", text);
+    if (m_encoding) {
+        QStringEncoder encoder(*m_encoding, QStringConverter::Flag::WriteBom);
+        writeBytes("Config.ini", encoder.encode(text));
+    } else {
+        writeBytes("Config.ini", text.toUtf8());
+    }
 }
 
 void FixtureSkin::writePicture(const QString& relative, const QImage& image) const {

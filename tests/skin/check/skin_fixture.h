@@ -10,6 +10,8 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringConverter>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,9 @@ class FixtureSkin {
     void write() const;
     // Config.ini becomes a link to target; write() leaves it alone from then on.
     void linkConfigTo(const QString& target);
+    // write() saves Config.ini in this encoding with its byte-order mark (UTF-8 without one
+    // until this is called).
+    void saveConfigAs(QStringConverter::Encoding encoding) { m_encoding = encoding; }
 
     // A picture in the skin folder ("Graphics"), a backdrop, a manual page; format from the
     // extension (png or bmp).
@@ -45,6 +50,7 @@ class FixtureSkin {
   private:
     TempSkin m_files;
     bool m_configReplaced = false;
+    std::optional<QStringConverter::Encoding> m_encoding;
     std::vector<std::pair<QString, std::vector<std::pair<QString, QString>>>> m_sections;
 };
 
