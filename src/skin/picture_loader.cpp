@@ -1,5 +1,13 @@
 #include "skin/picture_loader.h"
 
+#include "skin/jpeg_scans.h"
+#include "skin/picture_budget.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -21,15 +29,41 @@ constexpr Decoder kDecoders[] = {
 // Big enough for a backdrop on an 8K screen, far from the gigabytes a forged header can claim.
 constexpr int kAllocationLimitMb = 256;
 
+DecodedPicture failed(PictureFailure failure, const QString& reason, const QString& path) {
+    return {QImage(), QStringLiteral("%1: %2").arg(reason, path), failure, reason};
+}
+
+// Opens the file for reading when it is a regular file, without waiting: a FIFO put in a
+// picture's place between a look and the opening is refused like one found at the look.
+bool openRegular(QFile& file, const QString& path, QString* reason, bool* regular) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    *regular = true;
+    if (fd < 0) {
+        *reason = qt_error_string(errno);
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        *regular = false;
+        *reason = QStringLiteral("not a regular file");
+        return false;
+    }
+    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
 }  // namespace
 
-PictureLoad loadPicture(const QString& path) {
+PictureLoad loadPicture(const QString& path, qint64 allowedBytes) {
     const QString extension = QFileInfo(path).suffix();
     const QString lower = extension.toLower();
     if (lower == u"wmf" || lower == u"emf") {
-        return {nullptr, QStringLiteral("Windows metafile pictures (.%1) cannot be decoded by this "
-                                        "program; use PNG or BMP instead: %2")
-                             .arg(extension, path)};
+        return {nullptr,
+                QStringLiteral("Windows metafile pictures (.%1) cannot be decoded by this "
+                               "program; use PNG or BMP instead: %2")
+                    .arg(extension, path),
+                PictureFailure::Undecodable,
+                {}};
     }
     const Decoder* decoder = nullptr;
     for (const auto& d : kDecoders) {
@@ -38,39 +72,90 @@ PictureLoad loadPicture(const QString& path) {
         }
     }
     if (!decoder) {
-        return {nullptr, QStringLiteral("Unknown picture file extension (.%1)").arg(extension)};
+        return {nullptr,
+                QStringLiteral("Unknown picture file extension (.%1)").arg(extension),
+                PictureFailure::Undecodable,
+                {}};
     }
 
-    QString error;
-    const QImage image = decodePictureFile(path, decoder->format, &error);
-    if (image.isNull()) {
-        return {nullptr, error};
+    DecodedPicture decoded = decodePictureFile(path, decoder->format, allowedBytes);
+    if (decoded.image.isNull()) {
+        return {nullptr, decoded.error, decoded.failure, decoded.reason};
     }
     VariantFiles variants{path, decoder->format, {}};
     variants.looked = false;
-    return {std::make_shared<const QtPicture>(image, decoder->kind, std::move(variants)), {}};
+    return {std::make_shared<const QtPicture>(decoded.image, decoder->kind, std::move(variants)),
+            {},
+            PictureFailure::None,
+            {}};
 }
 
-QImage decodePictureFile(const QString& path, const QByteArray& format, QString* error) {
+DecodedPicture decodePictureFile(const QString& path, const QByteArray& format,
+                                 qint64 allowedBytes) {
     if (QImageReader::allocationLimit() != kAllocationLimitMb) {
         QImageReader::setAllocationLimit(kAllocationLimitMb);
     }
+    QFile file;
+    QString reason;
+    bool regular = true;
+    if (!openRegular(file, path, &reason, &regular)) {
+        return failed(regular ? PictureFailure::Undecodable : PictureFailure::Refused, reason,
+                      path);
+    }
+    // Each scan of a progressive JPEG is decoded over the whole picture: thousands of them
+    // would hold the program for minutes.
+    if (format == "jpeg") {
+        if (countJpegScans(file) > kMaxJpegScans) {
+            return failed(PictureFailure::Refused,
+                          QStringLiteral("a JPEG of more than %1 scans, which would take minutes "
+                                         "to decode")
+                              .arg(kMaxJpegScans),
+                          path);
+        }
+        file.seek(0);
+    }
     // The extension decides the decoder, whatever the contents look like.
-    QImageReader reader(path, format);
+    QImageReader reader(&file, format);
     reader.setAutoDetectImageFormat(false);
     const QSize claimed = reader.size();
     if (claimed.width() > kMaxPictureSide || claimed.height() > kMaxPictureSide) {
-        *error = QStringLiteral("Picture too large (%1 x %2 pixels): %3")
-                     .arg(claimed.width())
-                     .arg(claimed.height())
-                     .arg(path);
-        return {};
+        return failed(PictureFailure::Undecodable,
+                      QStringLiteral("Picture too large (%1 x %2 pixels)")
+                          .arg(claimed.width())
+                          .arg(claimed.height()),
+                      path);
+    }
+    const bool bitmap = format == "bmp";
+    const auto overBudget = [&](QSize size) {
+        return failed(PictureFailure::OverBudget,
+                      QStringLiteral("%1 x %2 pixels need more than the budget left")
+                          .arg(size.width())
+                          .arg(size.height()),
+                      path);
+    };
+    if (decodedBytes(claimed, bitmap) > allowedBytes) {
+        return overBudget(claimed);
     }
     QImage image = reader.read();
     if (image.isNull()) {
-        *error = QStringLiteral("%1: %2").arg(reader.errorString(), path);
+        // A file that fails to read says why; one that reads but does not decode, the decoder.
+        const QString why =
+            file.error() != QFileDevice::NoError ? file.errorString() : reader.errorString();
+        return failed(PictureFailure::Undecodable, why, path);
     }
-    return image;
+    // Some decoders say their size only as they decode.
+    if (decodedBytes(image.size(), bitmap) > allowedBytes) {
+        return overBudget(image.size());
+    }
+    return {std::move(image), {}, PictureFailure::None, {}};
+}
+
+FileKind fileKind(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return FileKind::Missing;
+    }
+    return info.isFile() ? FileKind::Regular : FileKind::Other;
 }
 
 PictureHandle placeholderPicture() {

@@ -1,9 +1,11 @@
 #include "skin/qt_picture.h"
 
+#include "skin/picture_budget.h"
 #include "skin/picture_loader.h"
 #include "skin/picture_variants.h"
 
 #include <QDebug>
+#include <QImageReader>
 #include <algorithm>
 
 namespace mr {
@@ -75,18 +77,38 @@ void QtPicture::prepare(double scale) const {
     if (wanted == 1) {
         return;
     }
-    QString error;
-    QImage decoded = decodePictureFile(variantPath(m_files.path, wanted), m_files.format, &error);
-    if (decoded.isNull()) {
+    DecodedPicture decoded = decodePictureFile(variantPath(m_files.path, wanted), m_files.format);
+    if (decoded.image.isNull()) {
         // A variant that cannot be decoded is left out from now on; the next best serves.
-        qWarning().noquote() << error;
+        qWarning().noquote() << decoded.error;
         auto& scales = m_files.scales;
         scales.erase(std::remove(scales.begin(), scales.end(), wanted), scales.end());
         prepare(scale);
         return;
     }
-    m_variant = readyToPaint(std::move(decoded), m_kind);
+    m_variant = readyToPaint(std::move(decoded.image), m_kind);
     m_heldScale = wanted;
+}
+
+qint64 QtPicture::heldBytes() const {
+    const int copies = m_kind == PictureKind::Bitmap ? 2 : 1;
+    return (m_image.sizeInBytes() + m_variant.sizeInBytes()) * copies;
+}
+
+qint64 QtPicture::bytesAt(double scale) const {
+    const bool bitmap = m_kind == PictureKind::Bitmap;
+    const qint64 own = decodedBytes(m_image.size(), bitmap);
+    const int wanted = scale <= 1.0 ? 1 : chooseVariant(variantScales(), scale);
+    if (wanted == 1) {
+        return own;
+    }
+    std::optional<QSize>& size = m_variantSizes[static_cast<std::size_t>(wanted)];
+    if (!size) {
+        QImageReader reader(variantPath(m_files.path, wanted), m_files.format);
+        reader.setAutoDetectImageFormat(false);
+        size = reader.size();
+    }
+    return own + decodedBytes(*size, bitmap);
 }
 
 QtPicture::Pixels QtPicture::pixelsFor(bool transparent, double scale) const {

@@ -36,6 +36,8 @@ class SkinFindings {
         QString path;
     };
     virtual void pictureLoaded(const LoadedPicture& /*picture*/) {}
+    // A picture left undecoded, for the placeholder, because the budget was spent.
+    virtual void pictureOverBudget(const LoadedPicture& /*picture*/) {}
 };
 
 }  // namespace mr

@@ -2,13 +2,13 @@
 
 #include "skin/game_menu_picture.h"
 #include "skin/ini_file.h"
+#include "skin/picture_budget.h"
 #include "skin/picture_loader.h"
 #include "skin/skin_config.h"
 #include "skin/skin_findings.h"
 #include "skin/zoom.h"
 
 #include <QDebug>
-#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 
@@ -143,12 +143,37 @@ class SkinLoad {
         return fail(invalidIntegerMessage(text), 0, keySubject(m_section, key), {});
     }
 
-    // A picture that does not load abandons the load; a check leaves the element as it was.
+    // A picture that does not load abandons the load; a check leaves the element as it was. A
+    // record's picture refused before decoding, or past the budget, gives the placeholder and
+    // the load goes on; the backdrop or the logo is then left out (a red square over the whole
+    // screen would help no one). shown says whether the element got the picture.
     bool loadInto(El element, const QString& path, int record, const QString& subject,
-                  const QString& fileAsWritten) {
-        PictureLoad load = loadPicture(path);
-        if (!load.picture) {
-            return fail(load.error, record, subject, fileAsWritten);
+                  const QString& fileAsWritten, bool* shown = nullptr) {
+        // What the model will hold besides this element's picture, which the new one replaces.
+        const qint64 allowed = m_request.pictureBudget - heldPictureBytes(m_lcd, element);
+        PictureLoad load = loadPicture(path, allowed);
+        const bool isRecord = record > 0;
+        if (shown) {
+            *shown = load.picture != nullptr;
+        }
+        switch (load.failure) {
+            case PictureFailure::None:
+                break;
+            case PictureFailure::Undecodable:
+                return fail(load.error, record, subject, fileAsWritten);
+            case PictureFailure::Refused:
+                note(SkinFinding::Level::Error, record, subject, fileAsWritten,
+                     load.reason + (isRecord ? QStringLiteral(": the red placeholder shows")
+                                             : QStringLiteral(": refused, it shows nothing")));
+                [[fallthrough]];
+            case PictureFailure::OverBudget:
+                if (load.failure == PictureFailure::OverBudget) {
+                    m_out.overBudget.push_back({record, subject, fileAsWritten, path});
+                }
+                if (isRecord) {
+                    m_lcd.setPicture(element, placeholderPicture());
+                }
+                return true;
         }
         m_lcd.setPicture(element, std::move(load.picture));
         if (m_request.findings) {
@@ -172,17 +197,25 @@ class SkinLoad {
         return true;
     }
 
-    // A backdrop or logo picture that is named and there; a named one that is missing is noted.
+    // A backdrop or logo picture that is named and there; a named one that is missing, or is
+    // no regular file, is noted.
     bool namedFileExists(const QString& key, const QString& folderAsWritten, const QString& folder,
-                         const QString& name, const QString& missing) {
+                         const QString& name, const QString& nothing) {
         if (isNoFile(name)) {
             return false;
         }
-        if (QFileInfo(folder + name).isFile()) {
-            return true;
+        switch (fileKind(folder + name)) {
+            case FileKind::Regular:
+                return true;
+            case FileKind::Missing:
+                note(SkinFinding::Level::Warning, 0, keySubject(kFullscreen, key),
+                     folderAsWritten + name, QStringLiteral("not found: ") + nothing);
+                break;
+            case FileKind::Other:
+                note(SkinFinding::Level::Warning, 0, keySubject(kFullscreen, key),
+                     folderAsWritten + name, QStringLiteral("not a regular file: ") + nothing);
+                break;
         }
-        note(SkinFinding::Level::Warning, 0, keySubject(kFullscreen, key), folderAsWritten + name,
-             missing);
         return false;
     }
 
@@ -193,12 +226,15 @@ class SkinLoad {
         const QString folder = m_request.folders.resolveFolder(folderAsWritten);
 
         const QString backdrop = m_ini.readFileName(kFullscreen, u"BackdropFile", "nil");
+        bool backdropShown = false;
         if (namedFileExists(QStringLiteral("BackdropFile"), folderAsWritten, folder, backdrop,
-                            QStringLiteral("not found: no backdrop shows"))) {
-            if (!loadInto(El::im_backdrop, folder + backdrop, 0,
-                          keySubject(kFullscreen, u"BackdropFile"), folderAsWritten + backdrop)) {
-                return false;
-            }
+                            QStringLiteral("no backdrop shows")) &&
+            !loadInto(El::im_backdrop, folder + backdrop, 0,
+                      keySubject(kFullscreen, u"BackdropFile"), folderAsWritten + backdrop,
+                      &backdropShown)) {
+            return false;
+        }
+        if (backdropShown) {
             const bool stretch =
                 (m_ini.readInteger(kFullscreen, u"BackdropStretch", 0) & 0xFF) != 0;
             m_lcd.setFit(El::im_backdrop, stretch ? PictureFit::Stretch : PictureFit::Center);
@@ -226,14 +262,16 @@ class SkinLoad {
 
         const QString logo = m_ini.readFileName(kFullscreen, u"LogoFile", "nil");
         if (namedFileExists(QStringLiteral("LogoFile"), folderAsWritten, folder, logo,
-                            QStringLiteral("not found: no logo shows"))) {
+                            QStringLiteral("no logo shows"))) {
+            bool logoShown = false;
             if (!loadInto(El::im_backdrop_logo, folder + logo, 0,
-                          keySubject(kFullscreen, u"LogoFile"), folderAsWritten + logo)) {
+                          keySubject(kFullscreen, u"LogoFile"), folderAsWritten + logo,
+                          &logoShown)) {
                 return false;
             }
             const auto& element = m_lcd[El::im_backdrop_logo];
-            if (!element.picture) {
-                return true;  // a check went on past a logo that did not load
+            if (!logoShown || !element.picture) {
+                return true;  // refused, or a check went on past a logo that did not load
             }
             const QSize size(element.picture->width(), element.picture->height());
             m_lcd.setRect(El::im_backdrop_logo,
@@ -282,14 +320,17 @@ class SkinLoad {
         }
         if (!isNoFile(file)) {
             const QString path = m_skinDir + file;
-            if (QFileInfo(path).isFile()) {
+            const FileKind kind = fileKind(path);
+            if (kind == FileKind::Regular) {
                 if (!loadInto(element, path, n, name, m_skinDirAsWritten + file)) {
                     return false;
                 }
             } else {
                 m_lcd.setPicture(element, placeholderPicture());
                 note(SkinFinding::Level::Error, n, name, m_skinDirAsWritten + file,
-                     QStringLiteral("not found: the red placeholder shows"));
+                     kind == FileKind::Missing
+                         ? QStringLiteral("not found: the red placeholder shows")
+                         : QStringLiteral("not a regular file: the red placeholder shows"));
             }
         }
         const int left = m_ini.readInteger(section, u"Left", 0);
@@ -371,6 +412,31 @@ void noteReading(const IniFile& ini, const SkinRequest& request) {
     }
 }
 
+// The pictures past the budget, in one message: a check hears each picture and says it once for
+// all its loads; the program says it once on stderr.
+void tellOverBudget(const SkinOutcome& out, const SkinRequest& request) {
+    if (out.overBudget.empty()) {
+        return;
+    }
+    if (request.findings) {
+        for (const auto& picture : out.overBudget) {
+            request.findings->pictureOverBudget(picture);
+        }
+        return;
+    }
+    std::vector<int> records;
+    QStringList others;
+    for (const auto& picture : out.overBudget) {
+        if (picture.record > 0) {
+            records.push_back(picture.record);
+        } else {
+            others << picture.subject;
+        }
+    }
+    sayOnce(QStringLiteral("moonrambler: the skin's pictures: ") +
+            overBudgetText(request.pictureBudget, records, others));
+}
+
 // The in-game menu's two elements follow the mode on every load, even a failed one.
 void placeGameMenu(LcdModel& lcd, bool fullscreen) {
     // Only full screen shows the menu symbol; its picture (drawn text, so the fonts) waits for it.
@@ -404,12 +470,18 @@ SkinOutcome Gfx_Load_Skin(LcdModel& lcd, const SkinRequest& request) {
     out.clientSize = usableClientSize(558, 370);
     SkinFindings* findings = request.findings;
     out.faceSize = out.clientSize;
-    if (!QFileInfo(request.configPath).isFile()) {
+    const FileKind configKind = request.config ? FileKind::Regular : fileKind(request.configPath);
+    if (configKind != FileKind::Regular) {
         out.configFound = false;
         out.messages << kConfigMissingMessage;
         if (findings) {
-            findings->add(SkinFinding{
-                SkinFinding::Level::Error, 0, request.configPath, {}, QStringLiteral("not found")});
+            findings->add(SkinFinding{SkinFinding::Level::Error,
+                                      0,
+                                      request.configPath,
+                                      {},
+                                      configKind == FileKind::Missing
+                                          ? QStringLiteral("not found")
+                                          : QStringLiteral("not a regular file")});
         }
     } else {
         QString error;
@@ -441,6 +513,7 @@ SkinOutcome Gfx_Load_Skin(LcdModel& lcd, const SkinRequest& request) {
             });
         }
         SkinLoad(lcd, request, ini, out).run();
+        tellOverBudget(out, request);
     }
     placeGameMenu(lcd, request.fullscreen);
     return out;

@@ -5,7 +5,9 @@
 
 #include "core/lcd/lcd_model.h"
 #include "skin/ini_file.h"
+#include "skin/picture_budget.h"
 #include "skin/presentation.h"
+#include "skin/skin_findings.h"
 #include "skin/skin_folders.h"
 
 #include <QColor>
@@ -15,10 +17,9 @@
 #include <QStringList>
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace mr {
-
-class SkinFindings;
 
 struct SkinRequest {
     SkinRequest(QString config = {}, bool fullscreenMode = false, QSize screen = {},
@@ -41,6 +42,9 @@ struct SkinRequest {
     // configPath as already read (readSkinConfig), for a caller that loads one file more than
     // once; none: the load reads it.
     const IniFile* config = nullptr;
+    // What the skin's decoded pictures may take together; past it a record's picture shows the
+    // placeholder (see picture_budget.h).
+    qint64 pictureBudget = kPictureBudget;
 };
 
 struct SkinOutcome {
@@ -61,6 +65,8 @@ struct SkinOutcome {
     // Config.ini as read (empty when missing), for the other readers of the file at start-up:
     // the skin's keys only (readSkinConfig).
     IniFile config;
+    // The pictures left undecoded because the budget was spent, in the order the load met them.
+    std::vector<SkinFindings::LoadedPicture> overBudget;
     // A bad colour or a picture that could not be decoded stopped the load. Whatever was applied
     // before stays; the rest of the elements keep what they had; the colour key is on only if
     // the windowed step got as far as setting it; the menu elements still follow the mode.

@@ -2,10 +2,13 @@
 // transparency of each kind, and the built-in menu picture.
 #include "picture_fixtures.h"
 #include "skin/game_menu_picture.h"
+#include "skin/jpeg_scans.h"
 #include "skin/picture_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QBuffer>
 #include <QFile>
 
 namespace mr {
@@ -91,6 +94,116 @@ TEST(PictureLoad, AHeaderClaimingEnormousDimensionsAllocatesNothingLarge) {
     }
     // 100000 x 100000 pixels would be 40 GB; not even an untouched reservation of one GB.
     EXPECT_LT(test::peakVirtualKb() - before, 1024L * 1024L);
+}
+
+TEST(PictureLoad, AJpegOfTooManyScansIsRefusedBeforeDecoding) {
+    TempSkin skin;
+    skin.writeImage("baseline.jpg", test::solidImage(40, 30, Qt::gray), "jpeg");
+    struct Case {
+        const char* name;
+        int scans;  // 0: the baseline picture
+        bool loads;
+    };
+    const Case cases[] = {
+        {"baseline.jpg", 0, true},
+        {"ten.jpg", 10, true},
+        {"at_the_limit.jpg", kMaxJpegScans, true},
+        {"one_past.jpg", kMaxJpegScans + 1, false},
+        {"thousands.jpg", 15000, false},
+    };
+    for (const Case& c : cases) {
+        if (c.scans > 0) {
+            const QByteArray jpeg = test::progressiveJpeg(QSize(40, 30), c.scans);
+            ASSERT_EQ(test::jpegScanCount(jpeg), c.scans);
+            skin.writeBytes(c.name, jpeg);
+        }
+        const PictureLoad load = loadPicture(skin.path(c.name));
+        EXPECT_EQ(load.picture != nullptr, c.loads) << c.name << ": " << load.error.toStdString();
+        if (!c.loads) {
+            EXPECT_EQ(load.failure, PictureFailure::Refused) << c.name;
+            EXPECT_EQ(load.reason.toStdString(),
+                      "a JPEG of more than 100 scans, which would take minutes to decode");
+        }
+    }
+}
+
+TEST(JpegScans, CountsStartOfScanMarkersAndStopsAtNonsense) {
+    const QByteArray progressive = test::progressiveJpeg(QSize(16, 16), 12);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int scans;
+    };
+    const Case cases[] = {
+        {"progressive", progressive, 12},
+        {"cut in its seventh scan", progressive.first(progressive.size() * 6 / 10), -1},
+        {"not a JPEG", "GIF89a", 0},
+        {"a marker's length past the end", QByteArray("\xFF\xD8\xFF\xE0\xFF\xFF", 6), 0},
+        {"garbage where a marker belongs", QByteArray("\xFF\xD8\x00\x01\xFF\xDA", 6), 0},
+        {"empty", {}, 0},
+    };
+    for (const Case& c : cases) {
+        QBuffer buffer;
+        buffer.setData(c.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const int counted = countJpegScans(buffer, 1000);
+        if (c.scans < 0) {
+            EXPECT_GT(counted, 0) << c.name;
+            EXPECT_LT(counted, 12) << c.name;
+        } else {
+            EXPECT_EQ(counted, c.scans) << c.name;
+        }
+    }
+    QBuffer many;
+    many.setData(test::progressiveJpeg(QSize(16, 16), 50000));
+    many.open(QIODevice::ReadOnly);
+    EXPECT_EQ(countJpegScans(many, 100), 101);
+    EXPECT_LT(many.pos(), many.size() / 4) << "stops reading once past the limit";
+}
+
+// A FIFO is never opened (opening one waits for a writer); a device is never read.
+TEST(PictureLoad, WhatIsNoRegularFileIsRefusedAndAFileThatFailsToReadSaysWhy) {
+    TempSkin skin;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(skin.path("fifo.png")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", skin.path("zero.bmp")));
+    for (const char* name : {"fifo.png", "zero.bmp"}) {
+        EXPECT_EQ(fileKind(skin.path(name)), FileKind::Other) << name;
+        const PictureLoad load = loadPicture(skin.path(name));
+        EXPECT_FALSE(load.picture) << name;
+        EXPECT_EQ(load.failure, PictureFailure::Refused) << name;
+        EXPECT_EQ(load.reason.toStdString(), "not a regular file") << name;
+    }
+    EXPECT_EQ(fileKind(skin.path("missing.png")), FileKind::Missing);
+    // Reading the process's own memory from its start fails: a file that opens but cannot be
+    // read, whoever runs the test.
+    ASSERT_TRUE(QFile::link("/proc/self/mem", skin.path("unreadable.png")));
+    const PictureLoad unreadable = loadPicture(skin.path("unreadable.png"));
+    EXPECT_EQ(unreadable.failure, PictureFailure::Undecodable);
+    EXPECT_EQ(unreadable.error.toStdString(),
+              "Input/output error: " + skin.path("unreadable.png").toStdString());
+}
+
+TEST(PictureLoad, APicturePastTheBytesAllowedIsNotDecoded) {
+    TempSkin skin;
+    skin.writeImage("a.png", test::solidImage(100, 50, Qt::green), "png");
+    skin.writeImage("a.bmp", test::solidImage(100, 50, Qt::green), "bmp");
+    struct Case {
+        const char* name;
+        qint64 allowed;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a.png", 100 * 50 * 4, true},
+        {"a.png", 100 * 50 * 4 - 1, false},
+        // A bitmap's see-through copy counts too.
+        {"a.bmp", 100 * 50 * 8, true},
+        {"a.bmp", 100 * 50 * 8 - 1, false},
+    };
+    for (const Case& c : cases) {
+        const PictureLoad load = loadPicture(skin.path(c.name), c.allowed);
+        EXPECT_EQ(load.picture != nullptr, c.loads) << c.name << " " << c.allowed;
+        EXPECT_EQ(load.failure, c.loads ? PictureFailure::None : PictureFailure::OverBudget);
+    }
 }
 
 TEST(Placeholder, RedInsideABlackOutline) {

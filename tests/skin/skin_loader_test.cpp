@@ -4,6 +4,7 @@
 
 #include "picture_fixtures.h"
 #include "skin/game_menu_picture.h"
+#include "skin/picture_budget.h"
 #include "skin/picture_loader.h"
 
 #include <gtest/gtest.h>
@@ -371,6 +372,71 @@ TEST_F(SkinLoaderTest, ForgedPictureHeadersAbandonWithoutHugeAllocations) {
     EXPECT_TRUE(out.abandoned);
     EXPECT_FALSE(lcd.visible(El::im_backdrop));
     EXPECT_LT(test::peakVirtualKb() - before, 1024L * 1024L);
+}
+
+// Messages of the program's own (qWarning), while alive.
+class CapturedWarnings {
+  public:
+    CapturedWarnings() {
+        s_current = this;
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                               const QString& text) { s_current->lines << text; });
+    }
+    ~CapturedWarnings() {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList lines;
+
+  private:
+    static inline CapturedWarnings* s_current = nullptr;
+    QtMessageHandler m_previous;
+};
+
+// Pictures past the budget are not decoded and show the placeholder; the load goes on, and the
+// program says so once however often the skin is loaded again.
+TEST_F(SkinLoaderTest, PicturesPastTheBudgetShowThePlaceholderAndAreToldOnce) {
+    for (int n = 1; n <= 4; ++n) {
+        skin.writeImage(QStringLiteral("skin/p%1.png").arg(n), test::solidImage(50, 40, Qt::gray),
+                        "png");
+    }
+    skin.writeImage("back/night.png", test::solidImage(100, 100, Qt::blue), "png");
+    writeConfig(
+        "BackdropFile=night.png\n[Image1]\nFilename=p1.png\n[Image2]\nFilename=p2.png\n"
+        "[Image3]\nFilename=p3.png\n[Image4]\nFilename=p4.png\n[Image5]\nFilename=nil\n");
+    SkinRequest request(skin.configPath(), false, {1920, 1080});
+    request.pictureBudget = 2 * 50 * 40 * 4;  // two of the four
+    CapturedWarnings warnings;
+    SkinOutcome out = Gfx_Load_Skin(lcd, request);
+    EXPECT_FALSE(out.abandoned);
+    for (const El e : {El::im_background, El::im_background_screen_top}) {
+        ASSERT_NE(pictureOf(e), nullptr);
+        EXPECT_EQ(pictureOf(e)->width(), 50) << elementName(e);
+    }
+    for (const El e : {El::btn_game_a_down, El::btn_game_a_top}) {
+        EXPECT_EQ(lcd[e].picture, placeholderPicture()) << elementName(e);
+    }
+    EXPECT_EQ(heldPictureBytes(lcd), 2 * 50 * 40 * 4);
+
+    // Loaded again, the pictures the model holds are weighed with the new ones: the same two.
+    out = Gfx_Load_Skin(lcd, request);
+    EXPECT_EQ(pictureOf(El::im_background)->width(), 50);
+    EXPECT_EQ(lcd[El::btn_game_a_down].picture, placeholderPicture());
+    // Full screen the backdrop comes first, and does not fit beside what the model holds: it
+    // is left out, not drawn as a red square over the screen.
+    request.fullscreen = true;
+    out = Gfx_Load_Skin(lcd, request);
+    EXPECT_FALSE(out.abandoned);
+    EXPECT_FALSE(lcd.visible(El::im_backdrop));
+    EXPECT_FALSE(lcd[El::im_backdrop].picture);
+    EXPECT_EQ(pictureOf(El::im_background)->width(), 50);
+    EXPECT_EQ(lcd[El::btn_game_a_down].picture, placeholderPicture());
+    EXPECT_EQ(warnings.lines.join(u'|').toStdString(),
+              "moonrambler: the skin's pictures: past the budget of 0 MiB for their decoded "
+              "size: records 3,4 show the red placeholder|"
+              "moonrambler: the skin's pictures: past the budget of 0 MiB for their decoded "
+              "size: records 3,4 show the red placeholder, [Fullscreen] BackdropFile shows "
+              "nothing");
 }
 
 TEST_F(SkinLoaderTest, BinaryConfigReadsAsDefaults) {

@@ -3,6 +3,7 @@
 #include "core/lcd/lcd_model.h"
 #include "skin/check/skin_checker.h"
 #include "skin/check/skin_rules.h"
+#include "skin/picture_budget.h"
 #include "skin/skin_loader.h"
 
 #include <QFont>
@@ -46,26 +47,6 @@ QFont sheetFont(int pixelSize, bool bold = false) {
     return font;
 }
 
-// "3,4" or "43-52": the records that share one rectangle, runs of three or more shortened.
-QString recordList(const std::vector<int>& records) {
-    QStringList parts;
-    for (std::size_t i = 0; i < records.size();) {
-        std::size_t j = i;
-        while (j + 1 < records.size() && records[j + 1] == records[j] + 1) {
-            ++j;
-        }
-        if (j - i >= 2) {
-            parts << QStringLiteral("%1-%2").arg(records[i]).arg(records[j]);
-        } else {
-            for (std::size_t k = i; k <= j; ++k) {
-                parts << QString::number(records[k]);
-            }
-        }
-        i = j + 1;
-    }
-    return parts.join(u',');
-}
-
 // Every record's rectangle over the dimmed face at the given scale, numbered; records sharing a
 // rectangle share one tag; a record with no size is a cross at its corner.
 QImage outlineFrame(const SheetPoses& poses, int scale) {
@@ -102,7 +83,7 @@ QImage outlineFrame(const SheetPoses& poses, int scale) {
         } else {
             painter.drawRect(QRect(corner, QSize(r.width * scale - 1, r.height * scale - 1)));
         }
-        const QString tagText = recordList(records);
+        const QString tagText = recordRanges(records);
         const QSize tagSize(metrics.horizontalAdvance(tagText) + 3, metrics.height());
         // A long tag (the digit pictures on their slot) goes under its box, clear of the next.
         const bool under = records.size() > 2 && !r.isEmpty();

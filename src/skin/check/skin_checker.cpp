@@ -3,6 +3,7 @@
 #include "core/lcd/lcd_model.h"
 #include "skin/check/contact_sheet.h"
 #include "skin/check/skin_rules.h"
+#include "skin/picture_budget.h"
 #include "skin/skin_loader.h"
 
 #include <QImageWriter>
@@ -34,6 +35,12 @@ class Collector final : public SkinFindings {
             records.file[record] = file;
         }
     }
+    void pictureOverBudget(const LoadedPicture& picture) override {
+        const auto same = [&picture](const LoadedPicture& p) { return p.path == picture.path; };
+        if (std::none_of(overBudget.begin(), overBudget.end(), same)) {
+            overBudget << picture;
+        }
+    }
     void pictureLoaded(const LoadedPicture& picture) override {
         const auto same = [&picture](const LoadedPicture& p) { return p.path == picture.path; };
         if (std::none_of(pictures.begin(), pictures.end(), same)) {
@@ -44,6 +51,7 @@ class Collector final : public SkinFindings {
     QList<SkinFinding> findings;
     RecordsRead records;
     QList<LoadedPicture> pictures;  // once each
+    QList<LoadedPicture> overBudget;
 
   private:
     QSet<QString> m_seen;
@@ -88,13 +96,14 @@ int SkinCheck::exitStatus() const {
     return errors() > 0 ? 1 : 0;
 }
 
-SkinCheck checkSkin(const QString& skinFolder) {
+SkinCheck checkSkin(const QString& skinFolder, qint64 pictureBudget) {
     const SkinFolders folders = SkinFolders::forSkinFolder(skinFolder);
     Collector collector;
     SkinCheck check;
 
     SkinRequest request(folders.configPath(), false, kCheckScreen, folders);
     request.findings = &collector;
+    request.pictureBudget = pictureBudget;
     SkinOutcome inWindow;
     {
         // One load's pictures at a time: the windowed model goes before the full-screen load.
@@ -125,6 +134,25 @@ SkinCheck checkSkin(const QString& skinFolder) {
     // A skin without a [Manual] section leaves the manual the program's, not the skin's concern.
     if (folders.manualFromSkinFolder(check.config)) {
         checkManualPages(readManualSettings(folders, check.config, &collector), collector);
+    }
+
+    // One line for every picture past the budget, in both loads.
+    if (!collector.overBudget.isEmpty()) {
+        std::vector<int> records;
+        QStringList others;
+        for (const auto& picture : collector.overBudget) {
+            if (picture.record > 0) {
+                records.push_back(picture.record);
+            } else {
+                others << picture.subject;
+            }
+        }
+        std::sort(records.begin(), records.end());
+        collector.add(SkinFinding{SkinFinding::Level::Error,
+                                  0,
+                                  QStringLiteral("the skin's pictures"),
+                                  {},
+                                  overBudgetText(pictureBudget, records, others)});
     }
 
     check.findings = collector.findings;

@@ -4,6 +4,7 @@
 // 1920 x 1080 screen, looks at what was loaded, and prints one line per finding and a summary.
 
 #include "skin/ini_file.h"
+#include "skin/picture_budget.h"
 #include "skin/skin_findings.h"
 
 #include <QList>
@@ -29,7 +30,8 @@ struct SkinCheck {
     int exitStatus() const;
 };
 
-SkinCheck checkSkin(const QString& skinFolder);
+// pictureBudget: what the skin's decoded pictures may take, as in the program.
+SkinCheck checkSkin(const QString& skinFolder, qint64 pictureBudget = kPictureBudget);
 
 // "error: record 5 btn_game_b_down, Graphics/Skin/b.png: not found: ..."
 QString findingLine(const SkinFinding& finding);

@@ -6,7 +6,10 @@
 #include "skin_fixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <cctype>
 #include <functional>
@@ -169,6 +172,56 @@ const Case kCases[] = {
       "DIR/Graphics/f21.png: the program stops loading the skin here",
       kOneError},
      1},
+    {"a picture that is a FIFO",
+     [](FixtureSkin& s) {
+         s.removeFile("Graphics/f24.png");
+         ASSERT_EQ(::mkfifo(QFile::encodeName(s.path("Graphics/f24.png")).constData(), 0600), 0);
+     },
+     {"error: record 24 im_panel_miss_05, Graphics/f24.png: not a regular file: the red "
+      "placeholder shows",
+      kOneError},
+     1},
+    {"a picture that is a device",
+     [](FixtureSkin& s) {
+         s.removeFile("Graphics/f25.png");
+         ASSERT_TRUE(QFile::link("/dev/zero", s.path("Graphics/f25.png")));
+     },
+     {"error: record 25 im_panel_miss_06, Graphics/f25.png: not a regular file: the red "
+      "placeholder shows",
+      kOneError},
+     1},
+    // Run as root, no file is kept from reading by its mode: the process's own memory, which
+    // fails to read from its start, stands for one the user may not read.
+    {"a picture that cannot be read",
+     [](FixtureSkin& s) {
+         s.removeFile("Graphics/f26.png");
+         ASSERT_TRUE(QFile::link("/proc/self/mem", s.path("Graphics/f26.png")));
+     },
+     {"error: record 26 im_panel_miss_07, Graphics/f26.png: Input/output error: "
+      "DIR/Graphics/f26.png: the program stops loading the skin here",
+      kOneError},
+     1},
+    {"a JPEG of thousands of scans",
+     [](FixtureSkin& s) {
+         s.writeBytes("Graphics/f27.jpg", test::progressiveJpeg(QSize(8, 8), 3000));
+         s.set("Image27", "Filename", "f27.jpg");
+     },
+     {"error: record 27 im_panel_miss_08, Graphics/f27.jpg: a JPEG of more than 100 scans, "
+      "which would take minutes to decode: the red placeholder shows",
+      kOneError},
+     1},
+    {"a backdrop that is a FIFO",
+     [](FixtureSkin& s) {
+         s.set("Fullscreen", "BackdropFile", "night.png");
+         QDir().mkpath(s.path("Graphics/Backdrops"));
+         ASSERT_EQ(
+             ::mkfifo(QFile::encodeName(s.path("Graphics/Backdrops/night.png")).constData(), 0600),
+             0);
+     },
+     {"warning: [Fullscreen] BackdropFile, Graphics/Backdrops/night.png: not a regular file: no "
+      "backdrop shows",
+      kOneWarning},
+     0},
     {"a picture too large",
      [](FixtureSkin& s) { s.writeBytes("Graphics/f22.png", pngClaimingWidth(40000)); },
      {"error: record 22 im_panel_miss_03, Graphics/f22.png: Picture too large (40000 x 10 "
@@ -369,6 +422,28 @@ const Case kCases[] = {
       kOneWarning},
      0},
 };
+
+// The skin's pictures past the budget: every one past it is named in one line, by its record,
+// however many loads met it; the check goes on.
+TEST(SkinCheckerBudget, NamesThePicturesPastTheBudgetInOneLine) {
+    FixtureSkin skin;
+    // A logo larger than the budget, met first in full screen.
+    skin.writePicture("art/logo.png", solid(300, 300, Qt::white));
+    skin.set("Fullscreen", "BackdropDir", "art");
+    skin.set("Fullscreen", "LogoFile", "logo.png");
+    skin.write();
+    // The face (200 x 120, four bytes a pixel) and the first two pressed bitmaps (10 x 10, their
+    // see-through copies counted) fit.
+    const qint64 budget = 200 * 120 * 4 + 2 * 10 * 10 * 8;
+    const SkinCheck check = checkSkin(skin.path(), budget);
+    EXPECT_EQ(
+        printed(skin, check),
+        strings({"error: the skin's pictures: past the budget of 0 MiB for their decoded size: "
+                 "records 7,10,12,14,16,18-29,34-84 show the red placeholder, [Fullscreen] "
+                 "LogoFile shows nothing",
+                 kOneError}));
+    EXPECT_EQ(check.exitStatus(), 1);
+}
 
 class SkinChecker : public ::testing::TestWithParam<Case> {};
 
