@@ -3,6 +3,7 @@
 #include "skin/zoom.h"
 
 #include <QActionGroup>
+#include <algorithm>
 
 namespace mr {
 
@@ -38,11 +39,14 @@ SizeMenu::SizeMenu(QMenu& menu, QAction* before, std::function<void(int setting)
     show(1, 1);
 }
 
-void SizeMenu::show(int setting, int shownZoom) {
-    m_items[static_cast<std::size_t>(itemOf(zoomSetting(setting)))]->setChecked(true);
-    const int grown = steppedZoom(shownZoom, SizeStep::Grow);
+void SizeMenu::show(int setting, int shownZoom, int largest) {
+    setting = zoomSetting(setting);
+    const bool offered = setting == kFitZoom || setting <= largest;
+    m_items[static_cast<std::size_t>(itemOf(offered ? setting : shownZoom))]->setChecked(true);
+    const int grown = std::min(steppedZoom(shownZoom, SizeStep::Grow), largest);
     const int shrunk = steppedZoom(shownZoom, SizeStep::Shrink);
     for (int zoom = 1; zoom <= kMaxZoom; ++zoom) {
+        m_items[static_cast<std::size_t>(zoom - 1)]->setVisible(zoom == 1 || zoom <= largest);
         QKeySequence keys;
         if (zoom == 1) {
             keys = QKeySequence(Qt::CTRL | Qt::Key_0);

@@ -1,7 +1,10 @@
 #pragma once
 // The context menu's "Size" submenu, after "Display in fullscreen mode": normal size, 2x, 3x, 4x
 // and fit to screen, the current setting checked. Beside the items it shows the size shortcuts
-// where they lead from the zoom shown now; the keys themselves are read by the window.
+// where they lead from the zoom shown now; the keys themselves are read by the window. Sizes past
+// what the skin leaves room for are not offered.
+
+#include "skin/zoom.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,8 +19,9 @@ class SizeMenu final {
     // (1..4, 0 for fit).
     SizeMenu(QMenu& menu, QAction* before, std::function<void(int setting)> choose);
 
-    // The setting to check and the zoom shown now (the shortcuts lead from it).
-    void show(int setting, int shownZoom);
+    // The setting to check and the zoom shown now (the shortcuts lead from it); only the sizes
+    // up to largest show (the setting past it leaves the size shown checked).
+    void show(int setting, int shownZoom, int largest = kNoZoomLimit);
 
     QMenu& menu() const { return *m_menu; }
     // The five items in menu order: 1x, 2x, 3x, 4x, fit.

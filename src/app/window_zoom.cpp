@@ -3,6 +3,7 @@
 #include "app/context_menu.h"
 #include "core/settings_names.h"
 #include "desktop/monitors.h"
+#include "skin/picture_budget.h"
 
 namespace mr {
 
@@ -21,7 +22,7 @@ WindowZoom::WindowZoom(QWidget& window, WindowState& state, FaceView& view, LcdM
 
 void WindowZoom::readSetting() {
     m_setting = zoomSetting(m_settings.readInteger(setting::Zoom, 1));
-    m_menu->show(m_setting, m_place.zoom);
+    m_menu->show(m_setting, m_place.zoom, m_largest);
 }
 
 void WindowZoom::applySkin(const SkinOutcome& outcome, bool fullscreen) {
@@ -30,8 +31,25 @@ void WindowZoom::applySkin(const SkinOutcome& outcome, bool fullscreen) {
     m_screen = outcome.clientSize;
     m_offsetX = outcome.offsetX;
     m_offsetY = outcome.offsetY;
-    apply(fullscreen ? ZoomPlace{outcome.zoom, outcome.gameOffset, outcome.clientSize}
-                     : windowedPlace(m_setting, m_face, m_available()));
+    // The zooms the skin's pictures and the frame leave room for; the stored setting stays as
+    // the user chose it, for the next skin.
+    const int highest = fullscreen ? fitZoom(m_face, m_screen) : largestWindowZoom(m_face);
+    m_largest = largestZoomWithin(
+        m_lcd, highest, [&](int zoom) { return fullscreen ? m_screen : m_face * zoom; },
+        m_view.devicePixelRatioF());
+    if (!fullscreen) {
+        apply(windowedPlace(m_setting, m_face, m_available(), m_largest));
+        return;
+    }
+    const ZoomPlace loaded{outcome.zoom, outcome.gameOffset, outcome.clientSize};
+    if (loaded.zoom <= m_largest) {
+        apply(loaded);
+        return;
+    }
+    const ZoomPlace place =
+        fullscreenPlace(m_setting, m_face, m_screen, m_offsetX, m_offsetY, m_largest);
+    moveSkinElements(m_lcd, place.faceOrigin - loaded.faceOrigin);
+    apply(place);
 }
 
 void WindowZoom::change(int setting) {
@@ -41,12 +59,13 @@ void WindowZoom::change(int setting) {
         m_settings.writeInteger(setting::Zoom, setting);
     }
     if (m_fullscreen) {
-        const ZoomPlace place = fullscreenPlace(setting, m_face, m_screen, m_offsetX, m_offsetY);
+        const ZoomPlace place =
+            fullscreenPlace(setting, m_face, m_screen, m_offsetX, m_offsetY, m_largest);
         moveSkinElements(m_lcd, place.faceOrigin - m_place.faceOrigin);
         apply(place);
         return;
     }
-    const ZoomPlace place = windowedPlace(setting, m_face, m_available());
+    const ZoomPlace place = windowedPlace(setting, m_face, m_available(), m_largest);
     m_state.resize(place.clientSize);
     apply(place);
 }
@@ -63,7 +82,7 @@ void WindowZoom::apply(const ZoomPlace& place) {
     }
     m_view.setGeometry(QRect(QPoint(0, 0), place.clientSize));
     m_view.setScale(FaceScale(place.zoom, place.faceOrigin));
-    m_menu->show(m_setting, place.zoom);
+    m_menu->show(m_setting, place.zoom, m_largest);
 }
 
 }  // namespace mr

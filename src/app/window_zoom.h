@@ -3,7 +3,8 @@
 // client area is the face at the zoom (for "fit" the largest that fits 90 % of the screen's
 // available area) and a change keeps the window on its monitor (WindowState::resize); full
 // screen the face is placed anew on the screen. It sizes the window, places the face, sets the face
-// view's scale, stores the setting when it changes and keeps the "Size" submenu's check mark.
+// view's scale, stores the setting when it changes and keeps the "Size" submenu's check mark. No
+// zoom goes past what the budget on the skin's pictures leaves room for.
 
 #include "app/size_menu.h"
 #include "core/seams.h"
@@ -14,6 +15,7 @@
 
 #include <QSize>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -41,7 +43,9 @@ class WindowZoom final {
     void applySkin(const SkinOutcome& outcome, bool fullscreen);
     // A new setting, stored and applied at once.
     void change(int setting);
-    void step(SizeStep step) { change(steppedZoom(m_place.zoom, step)); }
+    void step(SizeStep step) { change(std::min(steppedZoom(m_place.zoom, step), m_largest)); }
+    // The largest zoom the skin's pictures leave room for (see largestZoomWithin).
+    int largestZoom() const { return m_largest; }
 
     SizeMenu& sizeMenu() { return *m_menu; }
 
@@ -56,6 +60,7 @@ class WindowZoom final {
     std::function<QSize()> m_available;
     std::unique_ptr<SizeMenu> m_menu;
     int m_setting = 1;
+    int m_largest = kNoZoomLimit;
     bool m_fullscreen = false;
     // What the last skin load said about the face, for placing it again.
     QSize m_face{558, 370};

@@ -40,10 +40,11 @@ qint64 heldPictureBytes(const LcdModel& lcd, std::optional<El> leaving) {
     return total;
 }
 
-int largestZoomWithin(const LcdModel& lcd, const std::function<QSize(int zoom)>& frameAt,
-                      double devicePixelRatio, qint64 budget) {
+int largestZoomWithin(const LcdModel& lcd, int highest,
+                      const std::function<QSize(int zoom)>& frameAt, double devicePixelRatio,
+                      qint64 budget) {
     const double dpr = std::max(devicePixelRatio, 1.0);
-    for (int zoom = kMaxZoom; zoom > 1; --zoom) {
+    for (int zoom = highest; zoom > 1; --zoom) {
         const FaceScale scale(zoom, {}, dpr);
         // Each picture at the largest scale any of its elements draws it at.
         std::map<const QtPicture*, double> pictures;

@@ -29,12 +29,13 @@ qint64 decodedBytes(QSize size, bool bitmap);
 // placeholder, which the run holds anyway.
 qint64 heldPictureBytes(const LcdModel& lcd, std::optional<El> leaving = std::nullopt);
 
-// The largest zoom, 1 to the largest there is, at which the face stays within the budget: each
-// picture as drawn at that zoom (the variant its scale picks, or the picture itself) and the
-// frame the window paints (frameAt(zoom), in logical pixels) twice over, its back buffer and
-// the screen's copy. Zoom 1 is always allowed.
-int largestZoomWithin(const LcdModel& lcd, const std::function<QSize(int zoom)>& frameAt,
-                      double devicePixelRatio, qint64 budget = kPictureBudget);
+// The largest zoom up to highest at which the face stays within the budget: each picture as
+// drawn at that zoom (the variant its scale picks, or the picture itself) and the frame the
+// window paints (frameAt(zoom), in logical pixels) twice over, its back buffer and the screen's
+// copy. Zoom 1 is always allowed.
+int largestZoomWithin(const LcdModel& lcd, int highest,
+                      const std::function<QSize(int zoom)>& frameAt, double devicePixelRatio,
+                      qint64 budget = kPictureBudget);
 
 // "3,4" or "43-52": record numbers with runs of three or more written as their ends.
 QString recordRanges(const std::vector<int>& records);

@@ -5,7 +5,6 @@
 #include "skin/picture_variants.h"
 
 #include <QDebug>
-#include <QImageReader>
 #include <algorithm>
 
 namespace mr {
@@ -77,7 +76,11 @@ void QtPicture::prepare(double scale) const {
     if (wanted == 1) {
         return;
     }
-    DecodedPicture decoded = decodePictureFile(variantPath(m_files.path, wanted), m_files.format);
+    // A variant larger than its multiple of the picture would cost more than the zoom was
+    // allowed for it.
+    const qint64 allowed = decodedBytes(m_image.size() * wanted, m_kind == PictureKind::Bitmap);
+    DecodedPicture decoded =
+        decodePictureFile(variantPath(m_files.path, wanted), m_files.format, allowed);
     if (decoded.image.isNull()) {
         // A variant that cannot be decoded is left out from now on; the next best serves.
         qWarning().noquote() << decoded.error;
@@ -102,13 +105,7 @@ qint64 QtPicture::bytesAt(double scale) const {
     if (wanted == 1) {
         return own;
     }
-    std::optional<QSize>& size = m_variantSizes[static_cast<std::size_t>(wanted)];
-    if (!size) {
-        QImageReader reader(variantPath(m_files.path, wanted), m_files.format);
-        reader.setAutoDetectImageFormat(false);
-        size = reader.size();
-    }
-    return own + decodedBytes(*size, bitmap);
+    return own + decodedBytes(m_image.size() * wanted, bitmap);
 }
 
 QtPicture::Pixels QtPicture::pixelsFor(bool transparent, double scale) const {

@@ -7,13 +7,9 @@
 // needed, and each follows the same rules of transparency with its own pixels.
 
 #include "core/lcd/lcd_model.h"
-#include "skin/picture_variants.h"
 
 #include <QImage>
-#include <QSize>
 #include <QString>
-#include <array>
-#include <optional>
 #include <vector>
 
 namespace mr {
@@ -55,8 +51,8 @@ class QtPicture final : public Picture {
     // What the picture holds decoded now: itself and the variant held, each with the
     // see-through copy a bitmap may make beside it.
     qint64 heldBytes() const;
-    // What it would hold drawn at that scale: itself and the variant the scale picks, its size
-    // read from the variant's file (once) without decoding it.
+    // What it would hold drawn at that scale: itself and the variant the scale picks (a
+    // variant is never more than its multiple of the picture: a larger one is passed over).
     qint64 bytesAt(double scale) const;
     // The variant scales on offer beside the picture, and the one now held (1: none).
     const std::vector<int>& variantScales() const;
@@ -73,8 +69,6 @@ class QtPicture final : public Picture {
     mutable int m_heldScale = 1;
     mutable QImage m_variant;
     mutable QImage m_variantKeyed;
-    // Each variant's size as its file's header gives it, once asked (index: the scale).
-    mutable std::array<std::optional<QSize>, kMaxVariantScale + 1> m_variantSizes;
 };
 
 // The picture of an element as a QtPicture, or null when it has none (or another kind).

@@ -19,17 +19,25 @@ int fitZoom(QSize face, QSize area) {
     return std::clamp(zoom, 1, std::max(1, largest));
 }
 
-ZoomPlace windowedPlace(int setting, QSize face, QSize available) {
+int largestWindowZoom(QSize face) {
+    if (face.width() <= 0 || face.height() <= 0) {
+        return 1;
+    }
+    return std::max(1, std::min(kMaxClientSide / face.width(), kMaxClientSide / face.height()));
+}
+
+ZoomPlace windowedPlace(int setting, QSize face, QSize available, int largest) {
     const int zoom =
         setting == kFitZoom
             ? fitZoom(face, QSize(available.width() * 9 / 10, available.height() * 9 / 10))
             : zoomSetting(setting);
-    return {zoom, {0, 0}, face * zoom};
+    const int shown = std::max(1, std::min({zoom, largest, largestWindowZoom(face)}));
+    return {shown, {0, 0}, face * shown};
 }
 
 ZoomPlace fullscreenPlace(int setting, QSize face, QSize screen, const QString& offsetX,
-                          const QString& offsetY) {
-    const int fits = fitZoom(face, screen);
+                          const QString& offsetY, int largest) {
+    const int fits = std::max(1, std::min(fitZoom(face, screen), largest));
     const int zoom = setting == kFitZoom ? fits : std::min(zoomSetting(setting), fits);
     const QSize drawn = face * zoom;
     return {zoom,

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <limits>
 
 namespace mr {
 
@@ -32,15 +33,23 @@ struct ZoomPlace {
     friend bool operator==(const ZoomPlace&, const ZoomPlace&) = default;
 };
 
+// No limit on the zoom beyond the geometry's own.
+inline constexpr int kNoZoomLimit = std::numeric_limits<int>::max();
+
+// The largest zoom at which a window of the face stays within the largest client area.
+int largestWindowZoom(QSize face);
+
 // Windowed: the client area is the face at the zoom; "fit" is the largest zoom whose window
-// fits within 90 % of the screen's available area.
-ZoomPlace windowedPlace(int setting, QSize face, QSize available);
+// fits within 90 % of the screen's available area. No zoom goes past largest (what the
+// pictures' budget allows, largestZoomWithin) or past the largest client area.
+ZoomPlace windowedPlace(int setting, QSize face, QSize available, int largest = kNoZoomLimit);
 
 // Full screen: the client area is the screen; the face at the chosen zoom, or at the largest
 // that fits when it does not (or for "fit"), placed by the skin's offsets as written: a number
 // other than 0 is the top-left corner's screen pixel, "Center", 0 or any other text centres it.
+// No zoom goes past largest.
 ZoomPlace fullscreenPlace(int setting, QSize face, QSize screen, const QString& offsetX,
-                          const QString& offsetY);
+                          const QString& offsetY, int largest = kNoZoomLimit);
 
 // The size shortcuts, from the zoom shown now: one step up to 4, one down to 1, or back to 1.
 enum class SizeStep { Grow, Shrink, Normal };

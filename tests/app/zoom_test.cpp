@@ -205,6 +205,34 @@ TEST_F(Zoom, TheSizeSubmenuFollowsTheFullScreenItem) {
     EXPECT_EQ(form->zoom().shownZoom(), fit);
 }
 
+// A face so wide that no window could show it at 3x: the larger sizes are not offered, the
+// stored setting is shown at the largest that is, and is kept for another skin.
+TEST_F(Zoom, OnlyTheSizesThatFitAreOffered) {
+    QImage face(4000, 100, QImage::Format_ARGB32);
+    face.fill(QColor(90, 110, 80));
+    savePicture(QStringLiteral("skin/wide.png"), face);
+    writeConfig(QStringLiteral("[Common]\nSkinDir=%1/skin\nGameWidth=4000\nGameHeight=100\n"
+                               "[Image1]\nFilename=wide.png\nWidth=4000\nHeight=100\n")
+                    .arg(program.path()));
+    storeSetting("Zoom", "4");
+    auto form = create();
+    EXPECT_EQ(form->size(), QSize(8000, 200));
+    EXPECT_EQ(form->zoom().shownZoom(), 2);
+    const auto& items = form->zoom().sizeMenu().items();
+    const bool offered[] = {true, true, false, false, true};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(items[i]->isVisible(), offered[i]) << items[i]->text().toStdString();
+    }
+    EXPECT_TRUE(items[1]->isChecked()) << "the size shown, for the setting past the largest";
+    EXPECT_TRUE(items[2]->shortcut().isEmpty());
+    tap(*form, Qt::Key_Plus, Qt::ControlModifier, "+");
+    EXPECT_EQ(form->zoom().shownZoom(), 2) << "no step past the largest";
+    tap(*form, Qt::Key_Minus, Qt::ControlModifier, "-");
+    EXPECT_EQ(form->size(), QSize(4000, 100));
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_EQ(storedSetting("Zoom"), QStringLiteral("1"));
+}
+
 TEST_F(Zoom, FullScreenTheFaceTakesTheLargestZoomThatFits) {
     storeSetting("FullscreenMode", "1");
     storeSetting("Zoom", "4");

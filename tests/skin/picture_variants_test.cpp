@@ -123,5 +123,23 @@ TEST(PictureVariants, AVariantThatCannotBeDecodedGivesWayToTheNextBest) {
         << "the forged header allocated nothing";
 }
 
+// A variant may be at most its multiple of the picture: what the zoom's budget weighed it at.
+TEST(PictureVariants, AVariantLargerThanItsMultipleIsPassedOver) {
+    test::TempSkin skin;
+    skin.writeImage("fig.png", test::solidImage(4, 4, Qt::red), "png");
+    skin.writeImage("fig@2x.png", test::solidImage(8, 8, Qt::green), "png");
+    skin.writeImage("fig@3x.png", test::solidImage(2000, 2000, Qt::blue), "png");
+    skin.writeImage("fig@4x.png", test::solidImage(15, 16, Qt::yellow), "png");
+    const PictureLoad load = loadPicture(skin.path("fig.png"));
+    ASSERT_TRUE(load.picture);
+    const QtPicture* picture = qtPicture(load.picture);
+    EXPECT_EQ(picture->bytesAt(1.0), 4 * 4 * 4);
+    EXPECT_EQ(picture->bytesAt(3.0), 4 * 4 * 4 + 12 * 12 * 4);
+    EXPECT_EQ(picture->pixelsFor(false, 3.0).scale, 4) << "the 3x passed over for the 4x";
+    EXPECT_EQ(picture->pixelsFor(false, 4.0).image.size(), QSize(15, 16)) << "a smaller one serves";
+    EXPECT_EQ(picture->variantScales(), (std::vector<int>{2, 4}));
+    EXPECT_LE(picture->heldBytes(), picture->bytesAt(4.0));
+}
+
 }  // namespace
 }  // namespace mr

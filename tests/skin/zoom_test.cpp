@@ -52,6 +52,32 @@ TEST(Zoom, WindowedTheClientAreaIsTheFaceAtTheZoomAndFitTakesNinetyPercent) {
     }
 }
 
+// The window never passes the largest client area, nor the zoom the pictures leave room for.
+TEST(Zoom, NoWindowPastTheLargestClientAreaOrTheAllowedZoom) {
+    const struct {
+        int setting;
+        QSize face;
+        int largest;
+        int zoom;
+    } cases[] = {
+        {4, {8192, 8192}, kNoZoomLimit, 1},
+        {4, {4096, 100}, kNoZoomLimit, 2},
+        {4, {4097, 100}, kNoZoomLimit, 1},
+        {4, {2048, 2048}, kNoZoomLimit, 4},
+        {4, {558, 370}, 2, 2},
+        {3, {558, 370}, 1, 1},
+        {kFitZoom, {558, 370}, 3, 3},  // the fit on 3840 x 2100 would be 5
+        {2, {558, 370}, 0, 1},         // never below 1
+    };
+    for (const auto& c : cases) {
+        const ZoomPlace place = windowedPlace(c.setting, c.face, {3840, 2100}, c.largest);
+        EXPECT_EQ(place.zoom, c.zoom) << c.setting << " of " << c.face.width();
+        EXPECT_EQ(place.clientSize, c.face * c.zoom);
+    }
+    EXPECT_EQ(fullscreenPlace(4, kFace, {3840, 2160}, "Center", "Center", 2).zoom, 2);
+    EXPECT_EQ(fullscreenPlace(kFitZoom, kFace, {3840, 2160}, "Center", "Center", 3).zoom, 3);
+}
+
 TEST(Zoom, FullScreenLayoutsOnHdAndUhdScreens) {
     const QString centre = QStringLiteral("Center");
     const struct {

@@ -120,6 +120,7 @@ SkinCheck checkSkin(const QString& skinFolder, qint64 pictureBudget) {
             return check;
         }
         checkElements(windowed, inWindow, collector.records, collector);
+        checkZoom(windowed, inWindow.clientSize, pictureBudget, collector);
     }
     // The file is read once; every later reader takes it as read.
     check.config = inWindow.config;

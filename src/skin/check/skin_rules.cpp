@@ -2,9 +2,11 @@
 
 #include "skin/face_painter.h"
 #include "skin/manual_pages.h"
+#include "skin/picture_budget.h"
 #include "skin/picture_loader.h"
 #include "skin/picture_variants.h"
 #include "skin/qt_picture.h"
+#include "skin/zoom.h"
 
 #include <QRect>
 #include <algorithm>
@@ -268,11 +270,15 @@ void checkVariants(const QList<SkinFindings::LoadedPicture>& pictures, SkinFindi
                 text = QStringLiteral("the @%1x variant cannot be read: it is passed over")
                            .arg(v.scale);
             } else if (v.size != one * v.scale) {
+                // The program decodes no variant past its multiple of the picture.
+                const bool larger = v.size.width() > one.width() * v.scale ||
+                                    v.size.height() > one.height() * v.scale;
                 text = QStringLiteral(
                            "the @%1x variant (%2) is not %1 times the picture (%3 "
-                           "would be)")
+                           "would be)%4")
                            .arg(v.scale)
-                           .arg(sizeText(v.size), sizeText(one * v.scale));
+                           .arg(sizeText(v.size), sizeText(one * v.scale),
+                                larger ? QStringLiteral(": it is passed over") : QString());
             }
             if (!text.isEmpty()) {
                 findings.add(SkinFinding{Level::Warning, picture.record, picture.subject,
@@ -299,6 +305,25 @@ void checkFullScreenFace(const SkinOutcome& fullscreen, QSize face, QSize screen
                                  .arg(left)
                                  .arg(top)
                                  .arg(sizeText(face), sizeText(screen))});
+}
+
+void checkZoom(const LcdModel& windowed, QSize face, qint64 pictureBudget, SkinFindings& findings) {
+    const int largest = largestZoomWithin(
+        windowed, std::min(kMaxZoom, largestWindowZoom(face)),
+        [face](int zoom) { return face * zoom; }, 1.0, pictureBudget);
+    if (largest >= kMaxZoom) {
+        return;
+    }
+    findings.add(SkinFinding{
+        Level::Warning,
+        0,
+        QStringLiteral("[Common] GameWidth, GameHeight"),
+        {},
+        QStringLiteral("the Size menu offers up to %1x: a larger window would pass %2 x %2 "
+                       "pixels or the budget of %3 MiB for the pictures")
+            .arg(largest)
+            .arg(kMaxClientSide)
+            .arg(pictureBudget / (1024 * 1024))});
 }
 
 void checkManualPages(const ManualSettings& settings, SkinFindings& findings) {

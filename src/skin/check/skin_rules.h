@@ -42,6 +42,10 @@ void checkVariants(const QList<SkinFindings::LoadedPicture>& pictures, SkinFindi
 void checkFullScreenFace(const SkinOutcome& fullscreen, QSize face, QSize screen,
                          SkinFindings& findings);
 
+// The sizes the Size menu offers for the windowed face: below 4x when a larger window would pass
+// the largest client area or the budget on the pictures.
+void checkZoom(const LcdModel& windowed, QSize face, qint64 pictureBudget, SkinFindings& findings);
+
 // The eight manual pages: there, bitmaps, and of the manual window's size.
 void checkManualPages(const ManualSettings& settings, SkinFindings& findings);
 

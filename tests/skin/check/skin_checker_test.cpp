@@ -378,6 +378,14 @@ const Case kCases[] = {
       "centred",
       kOneWarning},
      0},
+    {"a face too wide for a window at 2x",
+     [](FixtureSkin& s) { s.set("Common", "GameWidth", "4100"); },
+     {"warning: [Common] GameWidth, GameHeight: the Size menu offers up to 1x: a larger window "
+      "would pass 8192 x 8192 pixels or the budget of 1024 MiB for the pictures",
+      "warning: [Fullscreen] GameOffsetX, GameOffsetY: the face at -1090,480 (4100 x 120) "
+      "reaches outside a 1920 x 1080 screen",
+      "checked DIR: no errors, 2 warnings"},
+     0},
     {"a picture variant of the wrong size",
      [](FixtureSkin& s) { s.writePicture("Graphics/f70@2x.png", solid(16, 15, Qt::darkGreen)); },
      {"warning: record 70 im_item_110, Graphics/f70.png: the @2x variant (16 x 15) is not 2 times "
@@ -401,7 +409,7 @@ const Case kCases[] = {
          s.set("Fullscreen", "LogoFile", "logo.png");
      },
      {"warning: [Fullscreen] LogoFile, art/logo.png: the @4x variant (80 x 41) is not 4 times the "
-      "picture (80 x 40 would be)",
+      "picture (80 x 40 would be): it is passed over",
       kOneWarning},
      0},
     {"a manual page missing",
@@ -438,10 +446,13 @@ TEST(SkinCheckerBudget, NamesThePicturesPastTheBudgetInOneLine) {
     const SkinCheck check = checkSkin(skin.path(), budget);
     EXPECT_EQ(
         printed(skin, check),
-        strings({"error: the skin's pictures: past the budget of 0 MiB for their decoded size: "
+        strings({"warning: [Common] GameWidth, GameHeight: the Size menu offers up to 1x: a "
+                 "larger window would pass 8192 x 8192 pixels or the budget of 0 MiB for the "
+                 "pictures",
+                 "error: the skin's pictures: past the budget of 0 MiB for their decoded size: "
                  "records 7,10,12,14,16,18-29,34-84 show the red placeholder, [Fullscreen] "
                  "LogoFile shows nothing",
-                 kOneError}));
+                 "checked DIR: 1 error, 1 warning"}));
     EXPECT_EQ(check.exitStatus(), 1);
 }
 
