@@ -36,6 +36,8 @@ class SkinFindings {
         QString path;
     };
     virtual void pictureLoaded(const LoadedPicture& /*picture*/) {}
+    // A picture file the load opens (or weighs and leaves), by the path it is opened from.
+    virtual void fileRead(const QString& /*path*/) {}
     // A picture left undecoded, for the placeholder, because the budget was spent.
     virtual void pictureOverBudget(const LoadedPicture& /*picture*/) {}
 };

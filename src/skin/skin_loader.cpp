@@ -151,6 +151,9 @@ class SkinLoad {
                   const QString& fileAsWritten, bool* shown = nullptr) {
         // What the model will hold besides this element's picture, which the new one replaces.
         const qint64 allowed = m_request.pictureBudget - heldPictureBytes(m_lcd, element);
+        if (m_request.findings) {
+            m_request.findings->fileRead(path);
+        }
         PictureLoad load = loadPicture(path, allowed);
         const bool isRecord = record > 0;
         if (shown) {

@@ -64,4 +64,45 @@ run nosheet --check-skin "$dist" --sheet "$work/no/such/folder/sheet.png"
 expect_status 3 nosheet
 grep -q "^moonrambler: cannot write the contact sheet $work/no/such/folder/sheet.png" \
     "$work/nosheet.err" || fail "nosheet: $(cat "$work/nosheet.err")"
+# The sheet replaces an existing file only once it is whole, and leaves no temporary file.
+printf 'an older sheet' >"$work/old.png"
+run replaced --check-skin "$dist" --sheet "$work/old.png"
+expect_status 0 replaced
+[ "$(head -c 8 "$work/old.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+    fail "replaced: $work/old.png is no PNG"
+[ -z "$(find "$work" -maxdepth 1 -name 'old.png?*')" ] || fail "replaced: a temporary file is left"
+
+# Never written over a file the check read, whatever name it is given by.
+mkdir -p "$work/own/Graphics"
+cp "$dist/Config.ini" "$work/own/Config.ini"
+cp -r "$dist/Graphics/Skin" "$work/own/Graphics/Skin"
+cp -r "$dist/Graphics/Backdrops" "$work/own/Graphics/Backdrops"
+face=$(sed -n 's/^Filename=\(.*\.png\)$/\1/p' "$work/own/Config.ini" | head -n 1)
+ln -s "$work/own/Config.ini" "$work/link.ini"
+ln "$work/own/Graphics/Skin/$face" "$work/second_link.png"
+cp -a "$work/own" "$work/own.before"
+for target in "$work/own/Config.ini" "$work/own/Graphics/Skin/$face" "$work/link.ini" \
+    "$work/second_link.png" "$work/own/Graphics/Backdrops/moon_night@2x.png"; do
+    run own --check-skin "$work/own" --sheet "$target"
+    expect_status 3 own
+    grep -q "^moonrambler: --sheet $target is a file of the skin (.*): nothing is written$" \
+        "$work/own.err" || fail "own $target: $(cat "$work/own.err")"
+done
+diff -r "$work/own" "$work/own.before" >/dev/null || fail "own: the skin was changed"
+
+# A write that fails (here past the file-size limit, as on a full disk) says why and leaves the
+# old file as it was, with no part of a new one beside it.
+printf 'an older sheet' >"$work/kept.png"
+(
+    trap '' XFSZ
+    ulimit -f 16
+    run full --check-skin "$dist" --sheet "$work/kept.png"
+    echo "$status" >"$work/full.status"
+)
+status=$(cat "$work/full.status")
+expect_status 3 full
+grep -q "^moonrambler: cannot write the contact sheet $work/kept.png: File too large$" \
+    "$work/full.err" || fail "full: $(cat "$work/full.err")"
+[ "$(cat "$work/kept.png")" = 'an older sheet' ] || fail "full: the old file was changed"
+[ -z "$(find "$work" -maxdepth 1 -name 'kept.png?*')" ] || fail "full: a partial file is left"
 echo "command line: help, version, errors and the checker's exit statuses 0 to 3 as documented"

@@ -2,11 +2,13 @@
 
 #include "core/lcd/lcd_model.h"
 #include "skin/check/contact_sheet.h"
+#include "skin/check/sheet_file.h"
 #include "skin/check/skin_rules.h"
+#include "skin/manual_settings.h"
 #include "skin/picture_budget.h"
+#include "skin/picture_variants.h"
 #include "skin/skin_loader.h"
 
-#include <QImageWriter>
 #include <QSet>
 #include <algorithm>
 
@@ -35,6 +37,11 @@ class Collector final : public SkinFindings {
             records.file[record] = file;
         }
     }
+    void fileRead(const QString& path) override {
+        if (!filesRead.contains(path)) {
+            filesRead << path;
+        }
+    }
     void pictureOverBudget(const LoadedPicture& picture) override {
         const auto same = [&picture](const LoadedPicture& p) { return p.path == picture.path; };
         if (std::none_of(overBudget.begin(), overBudget.end(), same)) {
@@ -52,6 +59,7 @@ class Collector final : public SkinFindings {
     RecordsRead records;
     QList<LoadedPicture> pictures;  // once each
     QList<LoadedPicture> overBudget;
+    QStringList filesRead;
 
   private:
     QSet<QString> m_seen;
@@ -133,8 +141,18 @@ SkinCheck checkSkin(const QString& skinFolder, qint64 pictureBudget) {
     checkVariants(collector.pictures, collector);
 
     // A skin without a [Manual] section leaves the manual the program's, not the skin's concern.
+    check.filesRead << folders.configPath();
     if (folders.manualFromSkinFolder(check.config)) {
-        checkManualPages(readManualSettings(folders, check.config, &collector), collector);
+        const ManualSettings manual = readManualSettings(folders, check.config, &collector);
+        checkManualPages(manual, collector);
+        for (int page = 1; page <= 8; ++page) {
+            check.filesRead << manualPagePath(manual, page);
+        }
+    }
+    for (const QString& path : collector.filesRead) {
+        for (const PictureVariant& variant : pictureVariants(path)) {
+            check.filesRead << variant.path;
+        }
     }
 
     // One line for every picture past the budget, in both loads.
@@ -196,12 +214,19 @@ int runSkinCheck(const QString& skinFolder, const QString& sheetPath, QTextStrea
     if (sheetPath.isEmpty() || check.configUnreadable) {
         return check.exitStatus();
     }
+    // The skin is outside input and the sheet's name the user's: never written over the skin.
+    const QString skinFile = sameFileAs(sheetPath, check.filesRead);
+    if (!skinFile.isEmpty()) {
+        err << "moonrambler: --sheet " << sheetPath << " is a file of the skin (" << skinFile
+            << "): nothing is written\n";
+        return 3;
+    }
     const QImage sheet =
         drawContactSheet(SkinFolders::forSkinFolder(skinFolder), summary, &check.config).image;
-    QImageWriter writer(sheetPath, "png");
-    if (!writer.write(sheet)) {
-        err << "moonrambler: cannot write the contact sheet " << sheetPath << ": "
-            << writer.errorString() << '\n';
+    const QString failure = writeSheetFile(sheet, sheetPath);
+    if (!failure.isEmpty()) {
+        err << "moonrambler: cannot write the contact sheet " << sheetPath << ": " << failure
+            << '\n';
         return 3;
     }
     return check.exitStatus();

@@ -24,6 +24,9 @@ struct SkinCheck {
     // Config.ini as the check read it (the skin's keys), for drawing the sheet without reading
     // it again.
     IniFile config;
+    // Every file of the skin the check read: Config.ini, the pictures, their variants, the
+    // manual's pages. The sheet is never written over one of them.
+    QStringList filesRead;
     int errors() const;
     int warnings() const;
     // 0 no errors, 1 errors, 2 Config.ini cannot be read.
@@ -39,7 +42,8 @@ QString findingLine(const SkinFinding& finding);
 QString summaryLine(const QString& skinFolder, const SkinCheck& check);
 
 // Checks, prints the lines to out, writes the contact sheet when sheetPath is not empty, and
-// returns the exit status (3 when the sheet cannot be written). Needs a QGuiApplication.
+// returns the exit status (3 when the sheet cannot be written, or would be written over a file
+// of the skin). Needs a QGuiApplication.
 int runSkinCheck(const QString& skinFolder, const QString& sheetPath, QTextStream& out,
                  QTextStream& err);
 
