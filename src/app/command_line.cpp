@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "skin/check/skin_checker.h"
+#include "skin/skin_folders.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -136,6 +137,19 @@ QString helpText() {
 }
 
 QString versionText() { return QStringLiteral("moonrambler %1\n").arg(QStringLiteral(MR_VERSION)); }
+
+int refuseUnusableSkinFolder(const CommandLine& commandLine, QTextStream& err) {
+    if (commandLine.skinFolder.isEmpty()) {
+        return 0;
+    }
+    const QString fault = skinFolderFault(commandLine.skinFolder);
+    if (fault.isEmpty()) {
+        return 0;
+    }
+    err << kProgram << ": --skin " << printable(commandLine.skinFolder) << ": " << fault << "\n";
+    err.flush();
+    return 2;
+}
 
 int runWithoutWindow(const CommandLine& commandLine, int argc, char** argv) {
     QTextStream out(stdout);

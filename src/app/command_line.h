@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTextStream>
 
 namespace mr {
 
@@ -29,5 +30,9 @@ QString versionText();
 // Runs what needs no window: the help, the version, a usage error or a skin check. Returns the
 // process's exit status. For Action::Run it does nothing and returns 0.
 int runWithoutWindow(const CommandLine& commandLine, int argc, char** argv);
+
+// Before any window: a --skin folder that cannot be run gets "moonrambler: --skin DIR: reason"
+// on err and the exit status 2; one that can (or none given), 0.
+int refuseUnusableSkinFolder(const CommandLine& commandLine, QTextStream& err);
 
 }  // namespace mr

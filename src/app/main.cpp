@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QTextStream>
 #include <memory>
 
 namespace {
@@ -30,6 +31,14 @@ int main(int argc, char** argv) {
     const mr::CommandLine commandLine = mr::parseCommandLine(argc, argv);
     if (commandLine.action != mr::CommandLine::Action::Run) {
         return mr::runWithoutWindow(commandLine, argc, argv);
+    }
+    {
+        // A --skin folder that cannot be run is told before any window, with its reason; the
+        // program's own folder keeps the message the main window shows.
+        QTextStream err(stderr);
+        if (const int status = mr::refuseUnusableSkinFolder(commandLine, err); status != 0) {
+            return status;
+        }
     }
     mr::applyPlatformChoice();
     QApplication app(argc, argv);

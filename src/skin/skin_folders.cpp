@@ -3,9 +3,14 @@
 #include "skin/ini_file.h"
 #include "skin/skin_config.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace mr {
 
@@ -17,7 +22,38 @@ QString joined(const QString& base, const QString& relative) {
     return QDir(base).filePath(relative);
 }
 
+// The system's reason for errno, as Qt words it ("Permission denied").
+QString systemReason() { return qt_error_string(errno); }
+
 }  // namespace
+
+QString skinFolderFault(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0) {
+        return errno == ENOENT ? QStringLiteral("no such folder") : systemReason();
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return QStringLiteral("not a folder");
+    }
+    const int dir = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        return QStringLiteral("cannot be read: %1").arg(systemReason());
+    }
+    // Opened without waiting, so that a FIFO in its place is told, not waited on.
+    const int config = ::openat(dir, "Config.ini", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int openError = errno;
+    ::close(dir);
+    if (config < 0) {
+        errno = openError;
+        return openError == ENOENT
+                   ? QStringLiteral("holds no Config.ini")
+                   : QStringLiteral("Config.ini cannot be read: %1").arg(systemReason());
+    }
+    const bool regular = ::fstat(config, &status) == 0 && S_ISREG(status.st_mode);
+    ::close(config);
+    return regular ? QString() : QStringLiteral("its Config.ini is not a regular file");
+}
 
 SkinFolders SkinFolders::fixed(const QString& configPath) {
     SkinFolders folders;

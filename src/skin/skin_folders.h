@@ -28,6 +28,10 @@ struct SkinPlaces {
     QString skinFolder;
 };
 
+// Why a folder given with --skin cannot be run: it is not there or not a folder, cannot be
+// read, or holds no Config.ini that can be; empty when it can. Asked before any window.
+QString skinFolderFault(const QString& folder);
+
 class SkinFolders final {
   public:
     // Names taken as they are written: no Config.ini, relative folders left to the working

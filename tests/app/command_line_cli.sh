@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The real program's command line, no display needed: --help and --version, usage errors, and
-# the skin checker's lines and exit statuses (0 clean, 1 errors, 2 no Config.ini, 3 no sheet
-# written), relative folders taken from where the user started. Usage: command_line_cli.sh DIST
+# The real program's command line, no display needed: --help and --version, usage errors, a
+# --skin folder that cannot be run, and the skin checker's lines and exit statuses (0 clean, 1
+# errors, 2 no Config.ini, 3 no sheet written), relative folders taken from where the user
+# started, and the sheet written whole or not at all, never over the skin's own files.
+# Usage: command_line_cli.sh DIST
 set -euo pipefail
 dist=$(cd "$1" && pwd)
 program=$dist/moonrambler
@@ -37,6 +39,19 @@ expect_status 2 bogus
 expect_out bogus ""
 grep -q "^moonrambler: unknown option '--bogus'$" "$work/bogus.err" || fail "bogus: $(cat "$work/bogus.err")"
 
+# A --skin folder that cannot be run is told before any window (none could open here).
+printf 'not a folder' >"$work/a_file"
+mkdir -p "$work/no_config"
+for case in "$work/a_file:not a folder" "/:holds no Config.ini" \
+    "$work/missing:no such folder" "$work/no_config:holds no Config.ini"; do
+    folder=${case%%:*}
+    run skin --skin "$folder"
+    expect_status 2 skin
+    expect_out skin ""
+    [ "$(grep -v XDG_RUNTIME_DIR "$work/skin.err")" = "moonrambler: --skin $folder: ${case#*:}" ] ||
+        fail "--skin $folder: $(cat "$work/skin.err")"
+done
+
 run nothing --check-skin "$work/nothing"
 expect_status 2 nothing
 expect_out nothing "error: $work/nothing/Config.ini: not found
@@ -59,6 +74,15 @@ run launched --check-skin=bad
 unset MOONRAMBLER_START_DIR
 expect_status 1 launched
 expect_out launched "$bad_lines"
+
+# A folder name holding a line break and an escape sequence is printed escaped: one line.
+odd="$work/two"$'\n'"lines"$'\033'"]0;title"$'\007'
+mkdir -p "$odd"
+ln -s "$dist/Graphics" "$odd/Graphics"
+cp "$dist/Config.ini" "$odd/Config.ini"
+run odd --check-skin "$odd"
+expect_status 0 odd
+expect_out odd "checked $work/two\\nlines\\033]0;title\\007: no errors, no warnings"
 
 run nosheet --check-skin "$dist" --sheet "$work/no/such/folder/sheet.png"
 expect_status 3 nosheet

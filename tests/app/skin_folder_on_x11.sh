@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --skin DIR on a bare X server: started from the program folder with a skin folder elsewhere,
 # the window shows that folder's face (a plain green one here, so no corner is see-through);
-# a folder without Config.ini gets the missing-Config.ini message and the program ends.
+# a folder without Config.ini is told on stderr with its reason, and the program ends before
+# any window.
 # Usage: skin_folder_on_x11.sh DIST_DIR
 set -euo pipefail
 dist=$(cd "$1" && pwd)
@@ -58,27 +59,17 @@ echo "corner $corner, LCD $lcd"
 kill "$app"
 wait "$app" 2>/dev/null || true
 
+# A folder without Config.ini is told on stderr before any window, and the program ends.
 mkdir -p "$work/empty"
+: >"$work/app.log"
 start --skin "$work/empty"
-for _ in $(seq 100); do
-    window '^Error$' >/dev/null && break
-    sleep 0.1
-done
-geometry=$(window '^Error$') || fail "no error message for a folder without Config.ini"
-echo "message window: $geometry"
-# The message box takes the keyboard focus; Return presses its OK button.
-read -r id x y w h <<<"$geometry"
-xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1 2>/dev/null || true
-xdotool windowfocus --sync "$id" 2>/dev/null || true
-xdotool key Return
-for _ in $(seq 50); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-done
 set +e
 wait "$app"
 status=$?
 set -e
 app=""
-[ "$status" -eq 1 ] || fail "exit status $status after the missing-Config.ini message, expected 1"
-echo "--skin shows the skin folder's face; a folder without Config.ini gets the message and ends"
+[ "$status" -eq 2 ] || fail "exit status $status for a folder without Config.ini, expected 2"
+grep -qx "moonrambler: --skin $work/empty: holds no Config.ini" "$work/app.log" ||
+    fail "no reason on stderr: $(cat "$work/app.log")"
+! window '^Error$' >/dev/null || fail "a message window for a folder without Config.ini"
+echo "--skin shows the skin folder's face; a folder without Config.ini is told on stderr"

@@ -10,6 +10,8 @@
 #include "skin/skin_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -243,6 +245,70 @@ TEST_F(SkinFoldersTest, ASkinFolderOfTheCommandLineComesFirstAndAlone) {
     const SkinFolders alone = SkinFolders::forSkinFolder(skin);
     EXPECT_EQ(alone.configPath(), in(skin, "Config.ini"));
     EXPECT_EQ(alone.folderBases(), QStringList{skin});
+}
+
+// While alive, the process's effective user is "nobody" when it runs as root, so that file
+// modes apply to it as to a user.
+class AsNobody {
+  public:
+    AsNobody() : m_switched(::geteuid() == 0 && ::setegid(65534) == 0 && ::seteuid(65534) == 0) {}
+    ~AsNobody() {
+        if (m_switched) {
+            [[maybe_unused]] const int u = ::seteuid(0);
+            [[maybe_unused]] const int g = ::setegid(0);
+        }
+    }
+    AsNobody(const AsNobody&) = delete;
+    AsNobody& operator=(const AsNobody&) = delete;
+
+  private:
+    bool m_switched;
+};
+
+TEST(SkinFolderFault, SaysWhyAFolderCannotBeRun) {
+    QTemporaryDir root;
+    const auto in = [&root](const char* name) { return root.filePath(QString::fromUtf8(name)); };
+    QDir().mkpath(in("skin"));
+    QFile(in("skin/Config.ini")).open(QIODevice::WriteOnly);
+    QDir().mkpath(in("empty"));
+    QDir().mkpath(in("config_folder/Config.ini"));
+    QDir().mkpath(in("config_fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(in("config_fifo/Config.ini")).constData(), 0600), 0);
+    QFile(in("a_file")).open(QIODevice::WriteOnly);
+    const struct {
+        const char* folder;
+        const char* fault;
+    } cases[] = {
+        {"skin", ""},
+        {"missing", "no such folder"},
+        {"a_file", "not a folder"},
+        {"empty", "holds no Config.ini"},
+        {"config_folder", "its Config.ini is not a regular file"},
+        {"config_fifo", "its Config.ini is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(skinFolderFault(in(c.folder)).toStdString(), c.fault) << c.folder;
+    }
+    EXPECT_EQ(skinFolderFault("/").toStdString(), "holds no Config.ini");
+
+    // What the user may not read, as the user.
+    QDir().mkpath(in("locked"));
+    QFile(in("locked/Config.ini")).open(QIODevice::WriteOnly);
+    QDir().mkpath(in("closed_config"));
+    QFile(in("closed_config/Config.ini")).open(QIODevice::WriteOnly);
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                      QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QFile::setPermissions(root.path(), open);
+    QFile::setPermissions(in("locked"), {});
+    QFile::setPermissions(in("closed_config"), open);
+    QFile::setPermissions(in("closed_config/Config.ini"), {});
+    {
+        AsNobody nobody;
+        EXPECT_EQ(skinFolderFault(in("locked")).toStdString(), "cannot be read: Permission denied");
+        EXPECT_EQ(skinFolderFault(in("closed_config")).toStdString(),
+                  "Config.ini cannot be read: Permission denied");
+    }
+    QFile::setPermissions(in("locked"), open);
 }
 
 }  // namespace

@@ -183,6 +183,26 @@ SkinCheck checkSkin(const QString& skinFolder, qint64 pictureBudget) {
     return check;
 }
 
+QString printable(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n') {
+            out += QStringLiteral("\\n");
+        } else if (u == u'\r') {
+            out += QStringLiteral("\\r");
+        } else if (u == u'\t') {
+            out += QStringLiteral("\\t");
+        } else if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
+            out += QStringLiteral("\\%1").arg(u, 3, 8, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 QString findingLine(const SkinFinding& f) {
     QString line = f.level == SkinFinding::Level::Error ? QStringLiteral("error: ")
                                                         : QStringLiteral("warning: ");
@@ -193,12 +213,12 @@ QString findingLine(const SkinFinding& f) {
     if (!f.file.isEmpty()) {
         line += QStringLiteral(", ") + f.file;
     }
-    return line + QStringLiteral(": ") + f.text;
+    return printable(line + QStringLiteral(": ") + f.text);
 }
 
 QString summaryLine(const QString& skinFolder, const SkinCheck& check) {
     return QStringLiteral("checked %1: %2, %3")
-        .arg(skinFolder, counted(check.errors(), "error", "errors"),
+        .arg(printable(skinFolder), counted(check.errors(), "error", "errors"),
              counted(check.warnings(), "warning", "warnings"));
 }
 
@@ -217,16 +237,16 @@ int runSkinCheck(const QString& skinFolder, const QString& sheetPath, QTextStrea
     // The skin is outside input and the sheet's name the user's: never written over the skin.
     const QString skinFile = sameFileAs(sheetPath, check.filesRead);
     if (!skinFile.isEmpty()) {
-        err << "moonrambler: --sheet " << sheetPath << " is a file of the skin (" << skinFile
-            << "): nothing is written\n";
+        err << "moonrambler: --sheet " << printable(sheetPath) << " is a file of the skin ("
+            << printable(skinFile) << "): nothing is written\n";
         return 3;
     }
     const QImage sheet =
         drawContactSheet(SkinFolders::forSkinFolder(skinFolder), summary, &check.config).image;
     const QString failure = writeSheetFile(sheet, sheetPath);
     if (!failure.isEmpty()) {
-        err << "moonrambler: cannot write the contact sheet " << sheetPath << ": " << failure
-            << '\n';
+        err << "moonrambler: cannot write the contact sheet " << printable(sheetPath) << ": "
+            << failure << '\n';
         return 3;
     }
     return check.exitStatus();

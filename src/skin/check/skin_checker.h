@@ -36,9 +36,13 @@ struct SkinCheck {
 // pictureBudget: what the skin's decoded pictures may take, as in the program.
 SkinCheck checkSkin(const QString& skinFolder, qint64 pictureBudget = kPictureBudget);
 
-// "error: record 5 btn_game_b_down, Graphics/Skin/b.png: not found: ..."
+// The text with its control characters written out (\n, \r, \t, else \ and three octal
+// digits: \033), so that a name from a skin can neither break a line nor reach the terminal.
+QString printable(QStringView text);
+
+// "error: record 5 btn_game_b_down, Graphics/Skin/b.png: not found: ...", printable.
 QString findingLine(const SkinFinding& finding);
-// "checked DIR: 1 error, 2 warnings"
+// "checked DIR: 1 error, 2 warnings", printable.
 QString summaryLine(const QString& skinFolder, const SkinCheck& check);
 
 // Checks, prints the lines to out, writes the contact sheet when sheetPath is not empty, and

@@ -15,6 +15,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mr {
@@ -222,6 +223,13 @@ const Case kCases[] = {
       "backdrop shows",
       kOneWarning},
      0},
+    {"a file name holding an escape sequence",
+     [](FixtureSkin& s) { s.set("Image28", "Filename", QStringLiteral("\x1b]0;pwned\x07.png")); },
+     {"error: DIR/Config.ini: line 176 holds the control character 0x1b: not a text file",
+      "error: record 28 im_panel_miss_09, Graphics/\\033]0;pwned\\007.png: not found: the red "
+      "placeholder shows",
+      "checked DIR: 2 errors, no warnings"},
+     1},
     {"a picture too large",
      [](FixtureSkin& s) { s.writeBytes("Graphics/f22.png", pngClaimingWidth(40000)); },
      {"error: record 22 im_panel_miss_03, Graphics/f22.png: Picture too large (40000 x 10 "
@@ -430,6 +438,37 @@ const Case kCases[] = {
       kOneWarning},
      0},
 };
+
+// What a skin names reaches the terminal only as text: one finding, one line.
+TEST(SkinCheckerLines, ControlCharactersArePrintedEscaped) {
+    using namespace std::literals;
+    const struct {
+        std::u16string_view text;
+        const char* printed;
+    } cases[] = {
+        {u"plain name.png"sv, "plain name.png"},
+        {u"a\nb"sv, "a\\nb"},
+        {u"a\rb\tc"sv, "a\\rb\\tc"},
+        {u"\x1b]0;title\x07"sv, "\\033]0;title\\007"},
+        {u"\x1b[2J"sv, "\\033[2J"},
+        {u"nul\0"sv, "nul\\000"},
+        {u"del\x7f"sv, "del\\177"},
+        {u"csi\x9b"
+         u"31m"sv,
+         "csi\\23331m"},
+        {u"caf\u00e9 \\ back"sv, "caf\u00e9 \\ back"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text.data(), c.text.size());
+        EXPECT_EQ(printable(text).toStdString(), c.printed);
+    }
+    const SkinFinding finding{SkinFinding::Level::Error, 18, "im_panel_game_a",
+                              QStringLiteral("Graphics/\x1b[31mred\r.png"), "not\nfound"};
+    EXPECT_EQ(findingLine(finding).toStdString(),
+              "error: record 18 im_panel_game_a, Graphics/\\033[31mred\\r.png: not\\nfound");
+    EXPECT_EQ(summaryLine(QStringLiteral("/skins/two\nlines"), SkinCheck{}).toStdString(),
+              "checked /skins/two\\nlines: no errors, no warnings");
+}
 
 // The skin's pictures past the budget: every one past it is named in one line, by its record,
 // however many loads met it; the check goes on.
