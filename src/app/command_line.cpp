@@ -132,7 +132,9 @@ QString helpText() {
         "  --version             show the version and exit\n"
         "\n"
         "Exit status of --check-skin: 0 no errors (warnings allowed), 1 errors,\n"
-        "2 DIR/Config.ini cannot be read, 3 the contact sheet cannot be written.\n"
+        "2 DIR/Config.ini cannot be read, 3 the contact sheet cannot be written\n"
+        "(or would be written over a file of the skin). A --skin DIR that cannot be\n"
+        "run is told before any window, with the exit status 2.\n"
         "Other options of one dash (such as -platform xcb) go to Qt.\n");
 }
 

@@ -7,6 +7,8 @@
 #include "skin/check/skin_checker.h"
 #include "skin/skin_loader.h"
 
+#include <algorithm>
+
 namespace {
 
 using mr::fuzz::check;
@@ -29,7 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QString line = mr::findingLine(finding);
         check(line.startsWith(u"error: ") || line.startsWith(u"warning: "),
               "a line starts with its level");
-        check(!line.contains(u'\n'), "one finding, one line");
+        check(std::none_of(line.begin(), line.end(),
+                           [](QChar c) {
+                               return c.unicode() < 0x20 ||
+                                      (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+                           }),
+              "one finding, one line, no control character reaches the terminal");
         check(finding.record >= 0 && finding.record <= mr::kSkinRecordCount,
               "a finding names a record or none");
     }

@@ -1,8 +1,11 @@
 // Writes the seed inputs of the skin and manual targets: Config.ini texts of our own joined with
-// pictures drawn here, in every format the loaders read, plus a few damaged ones. The text-only
-// seeds of the other targets are kept as files beside this one. Usage: fuzz_make_seeds OUT_DIR
+// pictures drawn here, in every format the loaders read, plus a few damaged or hostile ones (a
+// JPEG of too many scans, UTF-16 files, an escape sequence for a file name), and the reader's
+// binary seeds. The text-only seeds of the other targets are kept as files beside this one.
+// Usage: fuzz_make_seeds OUT_DIR
 
 #include "fuzz_input.h"
+#include "picture_fixtures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,6 +13,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QStringEncoder>
 #include <cstdio>
 
 namespace {
@@ -100,6 +104,38 @@ int main(int argc, char** argv) {
     skin.add(mr::fuzz::joinInput({QByteArray(kSkinConfig).replace("%1", "png"),
                                   flags(true, 0, true), encoded(drawing(300, 200), "png")}));
     skin.add(QByteArray("[Common]\nGameWidth=0\n[VideoMode]\nTranspColor=magenta\n"));
+    // A progressive JPEG past the scans the loader decodes, in both presentations.
+    const QByteArray manyScans = mr::test::progressiveJpeg(QSize(24, 16), 150);
+    for (const bool fullscreen : {false, true}) {
+        skin.add(mr::fuzz::joinInput(
+            {QByteArray(kSkinConfig).replace("%1", "jpg"), flags(fullscreen, 2), manyScans}));
+    }
+    // Config.ini as a Windows editor saves it, in UTF-16 of either byte order.
+    const QString pngConfig = QString::fromLatin1(kSkinConfig).arg(QStringLiteral("png"));
+    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        skin.add(mr::fuzz::joinInput(
+            {QByteArray(encoder.encode(pngConfig)), flags(false, 0), encoded(picture, "png")}));
+    }
+    // A file name that is a terminal's escape sequence, which the checker prints escaped.
+    skin.add(mr::fuzz::joinInput({QByteArray(kSkinConfig)
+                                      .replace("%1", "png")
+                                      .replace("missing.png", "\x1b]0;title\x07\x1b[2J.png"),
+                                  flags(false, 0, false, true), encoded(picture, "png")}));
+
+    // The reader's own: UTF-16 of either byte order, a control character, and one-key sections
+    // by the thousand (the reader keeps what it is asked for).
+    SeedWriter ini(out + QStringLiteral("/ini"));
+    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        ini.add(QByteArray(encoder.encode(pngConfig)));
+    }
+    ini.add("[Common]\nGameWidth=300\nSkinDir=\x1b[31m\n[Image1]\nLeft=$10\n");
+    QByteArray sections = "[Common]\nGameWidth=300\n";
+    for (int n = 0; sections.size() < 60000; ++n) {
+        sections += "[Extra" + QByteArray::number(n) + "]\nLeft=" + QByteArray::number(n) + "\n";
+    }
+    ini.add(sections + "[Image84]\nLeft=4\n");
 
     SeedWriter manual(out + QStringLiteral("/manual"));
     manual.add(mr::fuzz::joinInput({kManualConfig, 0, encoded(drawing(120, 80), "bmp")}));

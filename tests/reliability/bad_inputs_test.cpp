@@ -1,17 +1,22 @@
 // Runs every row of bad_inputs.tsv through the main window: the row's setup breaks one input, the
 // window is made as start-up makes it, and the row's checks say what the user must get.
 
+#include "picture_fixtures.h"
 #include "program_folder.h"
 #include "skin/picture_loader.h"
 #include "skin/qt_picture.h"
+#include "skin/skin_loader.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QStringEncoder>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -113,6 +118,50 @@ QByteArray pngClaimingEnormousSize() {
     return png;
 }
 
+// The program's own messages on stderr (qWarning) while alive.
+class CapturedWarnings {
+  public:
+    CapturedWarnings() {
+        s_current = this;
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type == QtWarningMsg) {
+                    s_current->lines << text;
+                }
+            });
+    }
+    ~CapturedWarnings() {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    CapturedWarnings(const CapturedWarnings&) = delete;
+    CapturedWarnings& operator=(const CapturedWarnings&) = delete;
+    QStringList lines;
+
+  private:
+    static inline CapturedWarnings* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// The default Config.ini with one-key sections after it up to size bytes.
+QByteArray configOfManySections(qsizetype size) {
+    QByteArray text = ProgramFolder::defaultConfig();
+    for (int n = 0; text.size() < size; ++n) {
+        text += "[Extra" + QByteArray::number(n) + "]\nLeft=" + QByteArray::number(n) + "\n";
+    }
+    text.truncate(size);
+    return text;
+}
+
+// A grey PNG of side x side pixels, small as a file and four bytes a pixel decoded.
+QByteArray squarePng(int side) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    test::solidImage(side, side, Qt::gray, QImage::Format_Grayscale8).save(&buffer, "PNG");
+    return png;
+}
+
 // The second program writing the same settings file while the window writes its own values.
 class SecondInstance {
   public:
@@ -187,6 +236,15 @@ TEST_P(BadInput, GivesItsExpectedOutcome) {
                 folder.write(config, text);
             } else if (value.startsWith(u"text:")) {
                 folder.write(config, value.mid(5).toUtf8());
+            } else if (value.startsWith(u"sections_mib:")) {
+                folder.write(config, configOfManySections(value.mid(13).toInt() * 1024 * 1024));
+            } else if (value == u"oversize") {
+                folder.write(config, configOfManySections(IniFile::kMaxBytes + 1024));
+            } else if (value.startsWith(u"utf16le:") || value.startsWith(u"utf16be:")) {
+                QStringEncoder encoder(value.startsWith(u"utf16le") ? QStringConverter::Utf16LE
+                                                                    : QStringConverter::Utf16BE,
+                                       QStringConverter::Flag::WriteBom);
+                folder.write(config, QByteArray(encoder.encode(value.mid(8))));
             } else if (value == u"unreadable") {
                 openToEveryone(folder.path());
                 openToEveryone(QFileInfo(folder.settingsFolder()).path());
@@ -206,6 +264,28 @@ TEST_P(BadInput, GivesItsExpectedOutcome) {
                 folder.write(face, pngClaimingEnormousSize());
             } else if (value == u"directory") {
                 QDir().mkpath(folder.file(face));
+            } else if (value == u"unreadable") {
+                folder.write(face, ProgramFolder::facePng());
+                openToEveryone(folder.path());
+                openToEveryone(QFileInfo(folder.settingsFolder()).path());
+                QFile::setPermissions(folder.file(face), {});
+                asOrdinaryUser = true;
+            } else if (value.startsWith(u"jpeg_scans:")) {
+                folder.write(QStringLiteral("Graphics/Skin/face.jpg"),
+                             test::progressiveJpeg(QSize(200, 100), value.mid(11).toInt()));
+                folder.write(QStringLiteral("Config.ini"),
+                             ProgramFolder::defaultConfig().replace("face.png", "face.jpg"));
+            } else if (value.startsWith(u"every_record:")) {
+                // Every record's picture a file of its own of that many pixels a side.
+                const QByteArray png = squarePng(value.mid(13).toInt());
+                QByteArray text = "[Common]\nSkinDir=Graphics\\Skin\n";
+                for (int n = 1; n <= kSkinRecordCount; ++n) {
+                    const QByteArray name = "p" + QByteArray::number(n) + ".png";
+                    folder.write(QStringLiteral("Graphics/Skin/") + QString::fromLatin1(name), png);
+                    text += "[Image" + QByteArray::number(n) + "]\nFilename=" + name +
+                            "\nWidth=8\nHeight=8\n";
+                }
+                folder.write(QStringLiteral("Config.ini"), text);
             } else if (value.startsWith(u"as:")) {
                 const QString name = QStringLiteral("face.") + value.mid(3);
                 folder.write(QStringLiteral("Graphics/Skin/") + name, ProgramFolder::facePng());
@@ -290,6 +370,7 @@ TEST_P(BadInput, GivesItsExpectedOutcome) {
     bool lastWriteStored = true;
     int helperLast = -1;
     std::optional<WindowRun> run;
+    CapturedWarnings warnings;
     {
         std::optional<AsOrdinaryUser> user;
         if (asOrdinaryUser) {
@@ -341,12 +422,30 @@ TEST_P(BadInput, GivesItsExpectedOutcome) {
                     ? QGuiApplication::primaryScreen()->geometry().size()
                     : QSize(value.section(u'x', 0, 0).toInt(), value.section(u'x', 1).toInt());
             EXPECT_EQ(form.size(), expected);
-        } else if (key == "picture1") {
-            const PictureHandle& picture = form.lcd()[El::im_background].picture;
+        } else if (key.rfind("picture", 0) == 0) {
+            const int record = std::stoi(key.substr(7));
+            ASSERT_TRUE(record >= 1 && record <= kSkinRecordCount) << key;
+            const PictureHandle& picture = form.lcd()[SkinElements[record - 1]].picture;
             const QString seen = !picture                          ? QStringLiteral("none")
                                  : picture == placeholderPicture() ? QStringLiteral("placeholder")
                                                                    : QStringLiteral("loaded");
             EXPECT_EQ(seen.toStdString(), value.toStdString());
+        } else if (key == "kept_sections") {
+            EXPECT_EQ(form.skinConfig().sectionCount(), value.toInt());
+        } else if (key == "warned_once") {
+            EXPECT_EQ(warnings.lines.filter(value).size(), 1)
+                << warnings.lines.join(u'|').toStdString();
+        } else if (key == "zoom") {
+            EXPECT_EQ(form.zoom().shownZoom(), value.toInt());
+        } else if (key == "sizes") {
+            const char* names[] = {"1", "2", "3", "4", "fit"};
+            QStringList offered;
+            for (std::size_t i = 0; i < 5; ++i) {
+                if (form.zoom().sizeMenu().items()[i]->isVisible()) {
+                    offered << QString::fromLatin1(names[i]);
+                }
+            }
+            EXPECT_EQ(offered.join(u',').toStdString(), value.toStdString());
         } else if (key == "usable") {
             EXPECT_EQ(usable.toStdString(), "");
         } else if (key == "fullscreen") {
