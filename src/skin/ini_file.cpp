@@ -1,6 +1,7 @@
 #include "skin/ini_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <cstdint>
 
@@ -102,6 +103,14 @@ int hexDigit(QChar c) {
 }  // namespace
 
 IniFile IniFile::fromFile(const QString& path, QString* error, const Keep& keep) {
+    // A FIFO or a device is never opened: reading one could wait or run on without end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        if (error) {
+            *error = QStringLiteral("not a regular file");
+        }
+        return IniFile{};
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) {

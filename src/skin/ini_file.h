@@ -21,8 +21,8 @@ class IniFile final {
     using Keep = std::function<bool(QStringView section, QStringView key)>;
 
     // A file that is missing or cannot be read gives an empty configuration, so every key reads
-    // as its default; error, when given, says why it could not be read. Only the first
-    // kMaxBytes of a file are read.
+    // as its default; error, when given, says why it could not be read. What is not a regular
+    // file is not opened. Only the first kMaxBytes of a file are read.
     static IniFile fromFile(const QString& path, QString* error = nullptr, const Keep& keep = {});
     static IniFile fromBytes(QByteArrayView bytes, const Keep& keep = {});
     static constexpr qsizetype kMaxBytes = 16 * 1024 * 1024;

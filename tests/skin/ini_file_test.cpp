@@ -5,7 +5,9 @@
 #include "skin/skin_config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -231,6 +233,13 @@ TEST(IniFile, MissingOrUnreadableFileIsEmpty) {
     error.clear();
     EXPECT_EQ(IniFile::fromFile("/", &error).sectionCount(), 0);
     EXPECT_FALSE(error.isEmpty());
+    // A FIFO is not opened: opening one would wait for a writer that never comes.
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("Config.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    error.clear();
+    EXPECT_EQ(IniFile::fromFile(fifo, &error).sectionCount(), 0);
+    EXPECT_EQ(error, "not a regular file");
 }
 
 TEST(IniFile, FallbackObserverHearsOnlyTextThatIsNoInteger) {
