@@ -88,7 +88,17 @@ QString recordRanges(const std::vector<int>& records) {
     return parts.join(u',');
 }
 
-QString overBudgetText(qint64 budget, const std::vector<int>& records, const QStringList& others) {
+QString overBudgetText(qint64 budget, const std::vector<SkinFindings::LoadedPicture>& pictures) {
+    std::vector<int> records;
+    QStringList others;
+    for (const auto& picture : pictures) {
+        if (picture.record > 0) {
+            records.push_back(picture.record);
+        } else {
+            others << picture.subject;
+        }
+    }
+    std::sort(records.begin(), records.end());
     QStringList parts;
     if (!records.empty()) {
         parts << QStringLiteral("record%1 %2 show%3 the red placeholder")

@@ -5,6 +5,7 @@
 // decoded; its element shows the red placeholder.
 
 #include "core/lcd/lcd_model.h"
+#include "skin/skin_findings.h"
 
 #include <QSize>
 #include <QString>
@@ -40,8 +41,8 @@ int largestZoomWithin(const LcdModel& lcd, int highest,
 // "3,4" or "43-52": record numbers with runs of three or more written as their ends.
 QString recordRanges(const std::vector<int>& records);
 
-// What the pictures past the budget give: "records 5-84 show the red placeholder" and the
-// backdrop or logo (named as findings name them) that shows nothing.
-QString overBudgetText(qint64 budget, const std::vector<int>& records, const QStringList& others);
+// What the pictures past the budget give: "records 5-84 show the red placeholder" (in the
+// order of the records) and the backdrop or logo (by its subject) that shows nothing.
+QString overBudgetText(qint64 budget, const std::vector<SkinFindings::LoadedPicture>& pictures);
 
 }  // namespace mr

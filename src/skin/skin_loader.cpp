@@ -427,17 +427,8 @@ void tellOverBudget(const SkinOutcome& out, const SkinRequest& request) {
         }
         return;
     }
-    std::vector<int> records;
-    QStringList others;
-    for (const auto& picture : out.overBudget) {
-        if (picture.record > 0) {
-            records.push_back(picture.record);
-        } else {
-            others << picture.subject;
-        }
-    }
     sayOnce(QStringLiteral("moonrambler: the skin's pictures: ") +
-            overBudgetText(request.pictureBudget, records, others));
+            overBudgetText(request.pictureBudget, out.overBudget));
 }
 
 // The in-game menu's two elements follow the mode on every load, even a failed one.

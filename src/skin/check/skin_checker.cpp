@@ -45,7 +45,7 @@ class Collector final : public SkinFindings {
     void pictureOverBudget(const LoadedPicture& picture) override {
         const auto same = [&picture](const LoadedPicture& p) { return p.path == picture.path; };
         if (std::none_of(overBudget.begin(), overBudget.end(), same)) {
-            overBudget << picture;
+            overBudget.push_back(picture);
         }
     }
     void pictureLoaded(const LoadedPicture& picture) override {
@@ -58,7 +58,7 @@ class Collector final : public SkinFindings {
     QList<SkinFinding> findings;
     RecordsRead records;
     QList<LoadedPicture> pictures;  // once each
-    QList<LoadedPicture> overBudget;
+    std::vector<LoadedPicture> overBudget;
     QStringList filesRead;
 
   private:
@@ -156,22 +156,12 @@ SkinCheck checkSkin(const QString& skinFolder, qint64 pictureBudget) {
     }
 
     // One line for every picture past the budget, in both loads.
-    if (!collector.overBudget.isEmpty()) {
-        std::vector<int> records;
-        QStringList others;
-        for (const auto& picture : collector.overBudget) {
-            if (picture.record > 0) {
-                records.push_back(picture.record);
-            } else {
-                others << picture.subject;
-            }
-        }
-        std::sort(records.begin(), records.end());
+    if (!collector.overBudget.empty()) {
         collector.add(SkinFinding{SkinFinding::Level::Error,
                                   0,
                                   QStringLiteral("the skin's pictures"),
                                   {},
-                                  overBudgetText(pictureBudget, records, others)});
+                                  overBudgetText(pictureBudget, collector.overBudget)});
     }
 
     check.findings = collector.findings;
