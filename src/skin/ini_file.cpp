@@ -70,12 +70,17 @@ Decoded decode(QByteArrayView bytes) {
     return {QString::fromLatin1(bytes.data(), bytes.size()), {}};
 }
 
-// Text holds no control characters but tabs and line breaks: a NUL is what a file in UTF-16
-// without its byte-order mark, or any binary file, shows first.
+// Text holds no control characters but tabs and line breaks (and the end-of-file mark old
+// editors put last): a NUL is what a file in UTF-16 without its byte-order mark, or any binary
+// file, shows first.
 QString controlCharacterFault(QStringView text) {
+    if (text.endsWith(u'\x1a')) {
+        text.chop(1);
+    }
     qsizetype line = 1;
-    for (const QChar c : text) {
-        if (c == u'\n') {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\n' || (c == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))) {
             ++line;
         } else if (c.unicode() < 0x20 && c != u'\t' && c != u'\r') {
             return QStringLiteral("line %1 holds the control character 0x%2: not a text file")

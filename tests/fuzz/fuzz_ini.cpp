@@ -1,11 +1,14 @@
 // The Config.ini reader with its integer and colour conversions: any bytes read as a file, every
-// key the skin and the manual ask for looked up, and the conversions held to their round trips.
+// key the skin and the manual ask for looked up, the skin's keys read alike from the whole file
+// and from what a load keeps, and the conversions held to their round trips.
 
 #include "fuzz_input.h"
 #include "skin/ini_file.h"
+#include "skin/skin_config.h"
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <cstring>
 
@@ -73,12 +76,37 @@ void refusals(const QString& text) {
     }
 }
 
+// Keeping only the skin's keys changes none of them: each reads as it does from the whole file.
+void keepsTheSkinsKeysAsTheyAre(const mr::IniFile& all, const mr::IniFile& kept) {
+    QStringList sections = {"Common", "Fullscreen", "VideoMode", "Manual"};
+    for (int n = 1; n <= 84; ++n) {
+        sections << QStringLiteral("Image%1").arg(n);
+    }
+    for (const QString& section : sections) {
+        check(all.hasSection(section) == kept.hasSection(section), "the skin's sections are kept");
+        for (const char* key :
+             {"SkinDir", "GameWidth", "GameHeight", "BackdropFile", "BgColor", "LogoPosition",
+              "TranspColor", "ManualDir", "Filename", "Left", "Height"}) {
+            const QString k = QString::fromLatin1(key);
+            if (mr::isSkinKey(section.toCaseFolded(), k.toCaseFolded())) {
+                check(all.value(section, k) == kept.value(section, k), "a skin key reads alike");
+            } else {
+                check(!kept.value(section, k), "no other key is kept");
+            }
+        }
+    }
+    check(kept.sectionCount() <= all.sectionCount(), "keeping keeps no more");
+    check(all.truncated() == kept.truncated() && all.textFault() == kept.textFault(),
+          "the file's faults do not depend on what is kept");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const mr::IniFile ini = mr::IniFile::fromBytes(bytes);
     lookUpEverything(ini);
+    keepsTheSkinsKeysAsTheyAre(ini, mr::IniFile::fromBytes(bytes, mr::isSkinKey));
 
     refusals(QString::fromLatin1(bytes));
     refusals(QString::fromUtf8(bytes));

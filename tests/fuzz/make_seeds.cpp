@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     }
     ini.add("[Common]\nGameWidth=300\nSkinDir=\x1b[31m\n[Image1]\nLeft=$10\n");
     QByteArray sections = "[Common]\nGameWidth=300\n";
-    for (int n = 0; sections.size() < 60000; ++n) {
+    for (int n = 0; sections.size() < 16000; ++n) {
         sections += "[Extra" + QByteArray::number(n) + "]\nLeft=" + QByteArray::number(n) + "\n";
     }
     ini.add(sections + "[Image84]\nLeft=4\n");

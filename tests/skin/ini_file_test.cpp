@@ -176,6 +176,11 @@ TEST(IniFile, SaysWhatIsNotText) {
         {"half a UTF-16 character at the end", QByteArray("\xFF\xFE[\0A\0]\0x", 9),
          "not valid UTF-16 after its byte-order mark"},
         {"tabs and carriage returns", "[Common]\r\n\tA=1\n", ""},
+        {"the end-of-file mark of old editors", "[Common]\r\nA=1\r\n\x1a", ""},
+        {"one too early", "[Common]\r\n\x1a\r\nA=1\r\n",
+         "line 2 holds the control character 0x1a: not a text file"},
+        {"old Mac line breaks", "[Common]\rA=1\r\x02",
+         "line 3 holds the control character 0x02: not a text file"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IniFile::fromBytes(c.bytes).textFault(), c.fault) << c.name;
