@@ -26,10 +26,6 @@ struct Bound {
     WaylandOutput output;
 };
 
-struct Reading {
-    std::vector<std::unique_ptr<Bound>> outputs;
-};
-
 void onGeometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t,
                 const char*, const char*, int32_t transform) {
     auto* bound = static_cast<Bound*>(data);
@@ -58,9 +54,20 @@ void onDescription(void*, wl_output*, const char*) {}
 const wl_output_listener kOutputListener = {onGeometry, onMode, onDone,
                                             onScale,    onName, onDescription};
 
+}  // namespace
+
+// What the registry's listener fills in.
+struct WaylandOutputsProbe::Connection {
+    wl_display* display = nullptr;
+    wl_registry* registry = nullptr;
+    std::vector<std::unique_ptr<Bound>> outputs;
+};
+
+namespace {
+
 void onGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
               uint32_t version) {
-    auto* reading = static_cast<Reading*>(data);
+    auto* reading = static_cast<WaylandOutputsProbe::Connection*>(data);
     if (std::strcmp(interface, wl_output_interface.name) != 0 ||
         reading->outputs.size() >= kMostOutputs) {
         return;
@@ -83,17 +90,36 @@ void onSyncDone(void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) 
 
 const wl_callback_listener kSyncListener = {onSyncDone};
 
-// Dispatches until the compositor has answered everything asked before now, or the deadline has
-// passed (false).
-bool roundTrip(wl_display* display, Clock::time_point deadline) {
+}  // namespace
+
+// One question to the compositor: its answer has come when done is set.
+struct WaylandOutputsProbe::Question {
+    wl_callback* callback = nullptr;
     bool done = false;
-    wl_callback* callback = wl_display_sync(display);
-    if (!callback) {
+    ~Question() {
+        if (callback) {
+            wl_callback_destroy(callback);
+        }
+    }
+};
+
+namespace {
+
+// Asks for an answer after everything asked before, and sends it all on its way.
+bool ask(wl_display* display, WaylandOutputsProbe::Question& question) {
+    question.callback = wl_display_sync(display);
+    if (!question.callback) {
         return false;
     }
-    wl_callback_add_listener(callback, &kSyncListener, &done);
+    wl_callback_add_listener(question.callback, &kSyncListener, &question.done);
+    return wl_display_flush(display) >= 0 || errno == EAGAIN;
+}
+
+// Dispatches until the question is answered, or the deadline has passed (false).
+bool await(wl_display* display, const WaylandOutputsProbe::Question& question,
+           Clock::time_point deadline) {
     bool ok = true;
-    while (!done && ok) {
+    while (!question.done && ok) {
         if (wl_display_prepare_read(display) != 0) {
             ok = wl_display_dispatch_pending(display) >= 0;
             continue;
@@ -115,43 +141,65 @@ bool roundTrip(wl_display* display, Clock::time_point deadline) {
         }
         ok = wl_display_read_events(display) >= 0 && wl_display_dispatch_pending(display) >= 0;
     }
-    wl_callback_destroy(callback);
-    return ok && done;
+    return ok && question.done;
 }
 
 }  // namespace
 
-std::optional<std::vector<WaylandOutput>> readWaylandOutputs(std::chrono::milliseconds within) {
+WaylandOutputsProbe::WaylandOutputsProbe() : m_connection(std::make_unique<Connection>()) {
     if (std::getenv("WAYLAND_SOCKET")) {
-        return std::nullopt;
+        return;
     }
-    const Clock::time_point deadline = Clock::now() + within;
-    wl_display* display = wl_display_connect(nullptr);
-    if (!display) {
-        return std::nullopt;
+    m_connection->display = wl_display_connect(nullptr);
+    if (!m_connection->display) {
+        return;
     }
-    Reading reading;
-    wl_registry* registry = wl_display_get_registry(display);
-    bool ok = registry != nullptr;
-    if (ok) {
-        wl_registry_add_listener(registry, &kRegistryListener, &reading);
-        // The first answer announces the outputs, the second brings what was bound of them.
-        ok = roundTrip(display, deadline) && roundTrip(display, deadline);
+    m_connection->registry = wl_display_get_registry(m_connection->display);
+    m_globals = std::make_unique<Question>();
+    if (m_connection->registry) {
+        wl_registry_add_listener(m_connection->registry, &kRegistryListener, m_connection.get());
+        m_asked = ask(m_connection->display, *m_globals);
     }
-    std::vector<WaylandOutput> outputs;
-    for (const auto& bound : reading.outputs) {
-        outputs.push_back(bound->output);
+}
+
+WaylandOutputsProbe::~WaylandOutputsProbe() {
+    m_globals.reset();
+    for (const auto& bound : m_connection->outputs) {
         wl_output_destroy(bound->proxy);
     }
-    if (registry) {
-        wl_registry_destroy(registry);
+    if (m_connection->registry) {
+        wl_registry_destroy(m_connection->registry);
     }
     // Ends the connection, and everything still on its way with it.
-    wl_display_disconnect(display);
-    if (!ok) {
+    if (m_connection->display) {
+        wl_display_disconnect(m_connection->display);
+    }
+}
+
+std::optional<std::vector<WaylandOutput>> WaylandOutputsProbe::outputs(
+    std::chrono::milliseconds within) {
+    if (!m_asked) {
         return std::nullopt;
     }
+    m_asked = false;  // one answer per probe
+    const Clock::time_point deadline = Clock::now() + within;
+    wl_display* display = m_connection->display;
+    // The first answer announces the outputs (bound as they come), the second brings what was
+    // bound of them.
+    Question bound;
+    if (!await(display, *m_globals, deadline) || !ask(display, bound) ||
+        !await(display, bound, deadline)) {
+        return std::nullopt;
+    }
+    std::vector<WaylandOutput> outputs;
+    for (const auto& b : m_connection->outputs) {
+        outputs.push_back(b->output);
+    }
     return outputs;
+}
+
+std::optional<std::vector<WaylandOutput>> readWaylandOutputs(std::chrono::milliseconds within) {
+    return WaylandOutputsProbe().outputs(within);
 }
 
 std::optional<std::vector<WaylandOutput>> qtWaylandOutputs() {

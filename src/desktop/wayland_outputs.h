@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,8 +24,32 @@ struct WaylandOutput {
 
 inline constexpr std::chrono::milliseconds kWaylandAnswerTime{250};
 
-// The outputs of the compositor that WAYLAND_DISPLAY names (wayland-0 when unset); nullopt when
-// no compositor answers within the time. A pre-connected socket (WAYLAND_SOCKET) is left for Qt.
+// A look at the outputs of the compositor that WAYLAND_DISPLAY names (wayland-0 when unset) in
+// two steps: made, it connects and asks, without waiting; outputs() waits for the answer, so
+// other work can be done while the compositor answers. A pre-connected socket (WAYLAND_SOCKET) is
+// left for Qt.
+class WaylandOutputsProbe {
+  public:
+    WaylandOutputsProbe();
+    ~WaylandOutputsProbe();
+    WaylandOutputsProbe(const WaylandOutputsProbe&) = delete;
+    WaylandOutputsProbe& operator=(const WaylandOutputsProbe&) = delete;
+
+    // The outputs; nullopt when no compositor answers within the time (from this call), and
+    // for every call after the first.
+    std::optional<std::vector<WaylandOutput>> outputs(
+        std::chrono::milliseconds within = kWaylandAnswerTime);
+
+    struct Connection;
+    struct Question;
+
+  private:
+    std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<Question> m_globals;
+    bool m_asked = false;
+};
+
+// Both steps at once.
 std::optional<std::vector<WaylandOutput>> readWaylandOutputs(
     std::chrono::milliseconds within = kWaylandAnswerTime);
 

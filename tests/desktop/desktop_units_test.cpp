@@ -17,27 +17,57 @@
 namespace mr {
 namespace {
 
-TEST(PlatformChoice, TheUsersChoiceWinsThenXWaylandThenNativeWayland) {
+TEST(PlatformChoice, TheUsersChoiceWinsThenXWaylandUnlessScaledUnannouncedThenNativeWayland) {
     struct Case {
         const char* name;
         const char* user;
         bool wayland;
         bool x;
+        double xDpi;
+        bool scaled;
         const char* platform;
     };
     const Case cases[] = {
-        {"user's wayland in an X session", "wayland", false, true, "wayland"},
-        {"user's xcb in a Wayland session", "xcb", true, false, "xcb"},
-        {"user's offscreen", "offscreen", true, true, "offscreen"},
-        {"Wayland session with XWayland", "", true, true, "xcb"},
-        {"Wayland session, no X server", "", true, false, "wayland"},
-        {"plain X session", "", false, true, "xcb"},
-        {"nothing at all: left to Qt", "", false, false, ""},
+        {"user's wayland in an X session", "wayland", false, true, 0, false, "wayland"},
+        {"user's xcb in a Wayland session", "xcb", true, false, 0, false, "xcb"},
+        {"user's xcb on scaled outputs", "xcb", true, true, 0, true, "xcb"},
+        {"user's offscreen", "offscreen", true, true, 0, false, "offscreen"},
+        {"Wayland session with XWayland", "", true, true, 0, false, "xcb"},
+        {"scaled outputs, no Xft.dpi", "", true, true, 0, true, "wayland"},
+        {"scaled outputs, Xft.dpi 96", "", true, true, 96, true, "wayland"},
+        {"scaled outputs, Xft.dpi 144", "", true, true, 144, true, "xcb"},
+        {"scaled outputs, Xft.dpi 192", "", true, true, 192, true, "xcb"},
+        {"Wayland session, no X server", "", true, false, 0, false, "wayland"},
+        {"plain X session", "", false, true, 0, false, "xcb"},
+        {"plain X session, scale read somehow", "", false, true, 0, true, "xcb"},
+        {"nothing at all: left to Qt", "", false, false, 0, false, ""},
     };
     for (const Case& c : cases) {
-        const PlatformChoice choice = choosePlatform({QByteArray(c.user), c.wayland, c.x});
+        const PlatformChoice choice =
+            choosePlatform({QByteArray(c.user), c.wayland, c.x, c.xDpi, c.scaled});
         EXPECT_EQ(choice.platform, QByteArray(c.platform)) << c.name;
         EXPECT_FALSE(choice.reason.isEmpty()) << c.name;
+    }
+}
+
+TEST(PlatformChoice, XftDpiIsReadFromTheResourcesAsXrdbWritesThem) {
+    struct Case {
+        const char* resources;
+        double dpi;
+    };
+    const Case cases[] = {
+        {"Xft.dpi:\t192\n", 192},
+        {"Xcursor.size:\t24\nXft.dpi:\t120\nXft.hinting:\t1\n", 120},
+        {"Xft.dpi: 144", 144},  // no tab, no last newline
+        {"Xft.dpi:\t96.5\n", 96.5},
+        {"Xft.dpi:\t96\nXft.dpi:\t192\n", 192},  // the last one counts
+        {"Xft.dpi:\tlarge\n", 0},
+        {"Xft.dpi:\t-192\n", 0},
+        {"Xft.dpiScale:\t2\n*dpi:\t192\nXft.antialias:\t1\n", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(xftDpi(QByteArrayView(c.resources)), c.dpi) << c.resources;
     }
 }
 

@@ -4,91 +4,22 @@
 
 #include "desktop/wayland_outputs.h"
 
+#include "wayland_outputs_compositor.h"
+
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <wayland-server.h>
 
 #include <QByteArray>
-#include <QTemporaryDir>
 #include <QtGlobal>
 #include <cstring>
-#include <thread>
 
 namespace mr {
 namespace {
 
-// XDG_RUNTIME_DIR and WAYLAND_DISPLAY as the test sets them, put back afterwards.
-class WaylandEnvironment {
-  public:
-    explicit WaylandEnvironment(const QByteArray& display)
-        : m_runtime(qgetenv("XDG_RUNTIME_DIR")), m_display(qgetenv("WAYLAND_DISPLAY")) {
-        qputenv("XDG_RUNTIME_DIR", m_folder.path().toUtf8());
-        qputenv("WAYLAND_DISPLAY", display);
-    }
-    ~WaylandEnvironment() {
-        qputenv("XDG_RUNTIME_DIR", m_runtime);
-        qputenv("WAYLAND_DISPLAY", m_display);
-    }
-    QString path(const char* name) const { return m_folder.filePath(QString::fromUtf8(name)); }
-
-  private:
-    QTemporaryDir m_folder;
-    QByteArray m_runtime;
-    QByteArray m_display;
-};
-
-const struct wl_output_interface kOutputRequests = {
-    [](wl_client*, wl_resource* resource) { wl_resource_destroy(resource); }};
-
-void sendOutput(wl_client* client, void* data, uint32_t version, uint32_t id) {
-    const auto* output = static_cast<const WaylandOutput*>(data);
-    wl_resource* resource = wl_resource_create(client, &wl_output_interface, version, id);
-    wl_resource_set_implementation(resource, &kOutputRequests, nullptr, nullptr);
-    wl_output_send_geometry(resource, output->position.x(), output->position.y(), 300, 200,
-                            WL_OUTPUT_SUBPIXEL_UNKNOWN, "Make", "Model", output->transform);
-    // Another mode first: only the current one counts.
-    wl_output_send_mode(resource, 0, 640, 480, 60000);
-    wl_output_send_mode(resource, WL_OUTPUT_MODE_CURRENT, output->mode.width(),
-                        output->mode.height(), 60000);
-    if (version >= WL_OUTPUT_SCALE_SINCE_VERSION) {
-        wl_output_send_scale(resource, output->scale);
-    }
-    if (version >= WL_OUTPUT_NAME_SINCE_VERSION) {
-        wl_output_send_name(resource, output->name.toUtf8().constData());
-    }
-    if (version >= WL_OUTPUT_DONE_SINCE_VERSION) {
-        wl_output_send_done(resource);
-    }
-}
-
-// A compositor that has outputs and nothing else, running until the test ends.
-class OutputsCompositor {
-  public:
-    OutputsCompositor(const char* socket, std::vector<WaylandOutput> outputs)
-        : m_outputs(std::move(outputs)), m_display(wl_display_create()) {
-        for (const WaylandOutput& output : m_outputs) {
-            wl_global_create(m_display, &wl_output_interface, 4,
-                             const_cast<WaylandOutput*>(&output), sendOutput);
-        }
-        m_listening = wl_display_add_socket(m_display, socket) == 0;
-        m_thread = std::thread([this] { wl_display_run(m_display); });
-    }
-    ~OutputsCompositor() {
-        wl_display_terminate(m_display);
-        m_thread.join();
-        wl_display_destroy_clients(m_display);
-        wl_display_destroy(m_display);
-    }
-    bool listening() const { return m_listening; }
-
-  private:
-    std::vector<WaylandOutput> m_outputs;
-    wl_display* m_display;
-    bool m_listening = false;
-    std::thread m_thread;
-};
+using test::OutputsCompositor;
+using test::WaylandEnvironment;
 
 TEST(WaylandOutputs, EachOutputsPlaceModeTurnScaleAndName) {
     WaylandEnvironment environment("mr-outputs");
@@ -108,6 +39,19 @@ TEST(WaylandOutputs, EachOutputsPlaceModeTurnScaleAndName) {
         EXPECT_EQ((*outputs)[i].scale, announced[i].scale) << i;
         EXPECT_EQ((*outputs)[i].name, announced[i].name) << i;
     }
+}
+
+TEST(WaylandOutputs, AProbeAsksAtOnceAndGivesTheAnswerOnce) {
+    WaylandEnvironment environment("mr-probe");
+    OutputsCompositor compositor("mr-probe", {{{0, 0}, {1920, 1080}, 0, 1, QStringLiteral("X")}});
+    ASSERT_TRUE(compositor.listening());
+    WaylandOutputsProbe probe;
+    // Meanwhile the caller looks elsewhere; the answer waits on the connection.
+    const auto outputs = probe.outputs();
+    ASSERT_TRUE(outputs.has_value());
+    ASSERT_EQ(outputs->size(), 1u);
+    EXPECT_EQ(outputs->front().mode, QSize(1920, 1080));
+    EXPECT_FALSE(probe.outputs().has_value());
 }
 
 TEST(WaylandOutputs, ACompositorWithoutOutputsHasNone) {

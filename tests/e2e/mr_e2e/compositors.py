@@ -482,8 +482,11 @@ print("%s " + JSON.stringify(out));
             _needs("Xwayland")
         config = os.path.join(self.folder, "sway.conf")
         with open("/etc/sway/config") as f:
-            # Debian's configuration as users have it, without the systemd session glue.
-            lines = [line for line in f if not line.startswith("include /etc/sway/config.d")]
+            # Debian's configuration as users have it, without the systemd session glue, and
+            # with a background of our own in place of its picture (a package of its own, not
+            # installed here: sway would put up a bar about the missing file).
+            lines = [line for line in f if not line.startswith(("include /etc/sway/config.d",
+                                                                 "output * bg "))]
         mode = (round(self.size[0] * self.scale), round(self.size[1] * self.scale))
         for i, output in enumerate(self.outputs):
             lines.append(f"output X11-{i + 1} mode {mode[0]}x{mode[1]} position {output.x} "

@@ -217,3 +217,61 @@ def mutter_native_two_outputs(s, desk):
     a drag from one to the other."""
     _full_screen_on_the_windows_output(s, desk)
 
+
+
+def _choice_lines(log):
+    """What the program said of its platform choice: the look at both servers and the choice."""
+    return [line for line in log.splitlines() if line.startswith("moonrambler.platform:")]
+
+
+@desktop_scenario("kwin", xwayland=True, scale=2)
+def kwin_xwayland_scale_2_goes_native(s, desk):
+    """KWin at scale 2 with XWayland, whose X server announces no scale: the program sees the
+    scaled output and runs natively on Wayland, drawn from its 2x pictures, sharp, where as an X
+    client it would be drawn at 1x and enlarged by KWin."""
+    s.write_settings(dict(DIRECT_START, FullscreenMode="1"))
+    d = Device(s, scale=2)
+    s.launch(extra_env=desk.env())
+    origin = d.skin.offsets(True, (2560, 1600))
+    d.face = d.skin.face(origin)
+    d.wait_lcd("the power-up pattern at 2x, full screen", is_power_up, timeout=20)
+    s.keep(s.last_shot, "fullscreen-2x")
+    log = _program_log(s)
+    expect("platform wayland" in log and "(scaled)" in log,
+           f"not native Wayland on the scaled output: {log!r}")
+    _expect_sharp(s, d, s.last_shot, origin, "full screen")
+    w = desk.wait_window(MAIN_TITLE, where=lambda w: w.fullscreen)
+    expect(w.native and (w.x, w.y, w.width, w.height) == (0, 0, 1280, 800),
+           f"KWin has the window at {w}")
+    print("\n".join(_choice_lines(log)))
+    _escape(s, d)
+
+
+@desktop_scenario("sway", xwayland=True, scale=1.5)
+def sway_xwayland_scale_1_5_choice(s, desk):
+    """sway at scale 1.5 with XWayland: with no scale announced the program runs natively, full
+    screen over the output's 1280 x 800 logical pixels; QT_QPA_PLATFORM=xcb still makes it an X
+    client; and once the X server announces the scale (Xft.dpi 192) it stays an X client by
+    itself."""
+    s.write_settings(dict(DIRECT_START, FullscreenMode="1"))
+    runs = (("no scale announced", None, "wayland"),
+            ("QT_QPA_PLATFORM=xcb", "xcb", "xcb"),
+            ("Xft.dpi 192", None, "xcb"))
+    for how, platform, chosen in runs:
+        if how.startswith("Xft.dpi"):
+            desk.x_run(["xrdb", "-merge"], input=b"Xft.dpi: 192\n", check=True)
+        s.launch(extra_env=desk.env(platform))
+        w = desk.wait_window(MAIN_TITLE, where=lambda w: w.fullscreen, timeout=20)
+        log = _program_log(s)
+        expect(f"platform {chosen}" in log, f"{how}: not {chosen}: {log!r}")
+        expect(w.native == (chosen == "wayland"), f"{how}: sway has {w}")
+        expect((w.x, w.y, w.width, w.height) == (0, 0, 1280, 800), f"{how}: sway has {w}")
+        # Drawn over the whole output: nowhere the desktop's colour any more.
+        s.wait_for(f"{how}: the whole output drawn", lambda shot: not any(
+            shot.pixel(x, y)[:3] == desk.background for y in range(0, 1200, 50)
+            for x in range(0, 1920, 50)))
+        s.keep(s.last_shot, "fullscreen-" + chosen + ("-xft-dpi" if "dpi" in how else ""))
+        s.key("Escape")
+        code = s.wait_exit()
+        expect(code == 0, f"{how}: exit code {code} after Escape")
+
