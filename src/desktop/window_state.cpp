@@ -3,6 +3,7 @@
 #include "desktop/frame_centring.h"
 #include "desktop/monitors.h"
 #include "desktop/window_icon.h"
+#include "desktop/x11_window_hints.h"
 #include "skin/zoom.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ void setApplicationIdentity(const QString& programFolder) {
     const QString id = QString::fromLatin1(kApplicationId);
     QCoreApplication::setApplicationName(id);
     QGuiApplication::setDesktopFileName(id);
+    nameDesktopEntryOnX11Windows(QByteArray(kApplicationId));
     setWindowIconAfterFirstFrame(programFolder);
 }
 

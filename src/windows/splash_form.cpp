@@ -2,6 +2,7 @@
 
 #include "core/settings_names.h"
 #include "desktop/frame_centring.h"
+#include "desktop/x11_window_hints.h"
 #include "input/key_table.h"
 #include "sound/sound_drivers.h"
 #include "windows/links.h"
@@ -86,6 +87,13 @@ void TSplashForm::setVisible(bool visible) {
         }
     }
     QWidget::setVisible(visible);
+}
+
+void TSplashForm::showEvent(QShowEvent* event) {
+    // Before Play this is the program's only window: the desktop may close it (see closeEvent).
+    // Told as it is made and before it is mapped, when window managers read it.
+    allowCloseWithoutButtons(*this);
+    QWidget::showEvent(event);
 }
 
 void TSplashForm::ensureControls() {
@@ -319,9 +327,9 @@ bool TSplashForm::event(QEvent* event) {
 }
 
 void TSplashForm::closeEvent(QCloseEvent* event) {
-    // The window has no close box, but before Play it is the program's only window on the desktop,
-    // so a task bar's or window manager's close (Alt+F4 included) means the program: it ends
-    // through the main window's close. After Play the window is gone and nothing is asked.
+    // The window asks for no close box, but before Play it is the program's only window on the
+    // desktop, so a task bar's or window manager's close (Alt+F4 included) means the program: it
+    // ends through the main window's close. After Play the window is gone and nothing is asked.
     event->accept();
     if (!m_playDone) {
         m_host.closeMainWindow();
