@@ -81,10 +81,10 @@ void FrameCentring::place(QPoint clientTopLeft) {
 }
 
 void FrameCentring::centreOn(const QRect& area) {
-    // A window not made yet is made as it is shown, where it is placed now: one made first and
-    // moved before its first showing was seen, under openbox, to stand where Qt did not know it
-    // to be, so that a drag made it jump.
-    if (m_window->windowHandle()) {
+    // A window not made yet (or whose native window was let go to be made anew) is made as it
+    // is shown, where it is placed now: one made first and moved before its first showing was
+    // seen, under openbox, to stand where Qt did not know it to be, so that a drag made it jump.
+    if (m_window->windowHandle() && m_window->windowHandle()->handle()) {
         follow();
     } else {
         m_window->removeEventFilter(this);

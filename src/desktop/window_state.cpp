@@ -63,12 +63,18 @@ void setFullScreen(QWidget& widget, bool on) {
 void WindowState::present(bool fullscreen, const QRect& monitor) {
     const QWindow* handle = m_window.windowHandle();
     const bool wasFullScreen = handle && (handle->windowStates() & Qt::WindowFullScreen);
-    if (m_shown && compositorPlaces() && wasFullScreen != fullscreen) {
+    if (m_shown && wasFullScreen != fullscreen && (compositorPlaces() || onXWayland())) {
         // A compositor applies a new state with the first frame the window commits after
         // acknowledging it, and a window whose size the skin has already set draws none: the
         // window is mapped anew in the new state instead, as at its first showing.
         m_window.hide();
         m_shown = false;
+        if (onXWayland()) {
+            // XWayland's window managers place a window by where it was made, and may ignore
+            // its later moves (weston's puts a window leaving full screen back where it had
+            // it, 32 pixels off each time): a native window of its own is made anew too.
+            m_window.windowHandle()->destroy();
+        }
     }
     if (compositorPlaces()) {
         // Qt takes a window's output from its place in Qt's own coordinates, and asks the
@@ -95,6 +101,9 @@ void WindowState::present(bool fullscreen, const QRect& monitor) {
     if (!m_shown) {
         m_shown = true;
         m_window.show();
+        // Not every window manager gives a window mapped anew the keyboard: it asks for it, as
+        // the user's own key or click brought it there.
+        m_window.activateWindow();
     }
 }
 
@@ -131,8 +140,10 @@ void WindowState::resize(QSize size) {
 }
 
 bool WindowState::startSystemMove() {
+    // On X11 Qt asks through _NET_WM_MOVERESIZE and says no where the window manager does not
+    // offer it (or there is none).
     QWindow* window = m_window.windowHandle();
-    return compositorPlaces() && window && window->startSystemMove();
+    return window && window->startSystemMove();
 }
 
 }  // namespace mr

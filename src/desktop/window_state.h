@@ -1,9 +1,9 @@
 #pragma once
 // How the main window meets the window system: the program's identity there (application id,
-// icon), its first showing at Play and not before, full screen through the window manager's or
-// the compositor's own state on the monitor the window is on, size changes that keep it on that
-// monitor, and, where a window cannot place itself (native Wayland), centring left to the
-// compositor and drags handed to it.
+// desktop entry, icon), its first showing at Play and not before, full screen through the window
+// manager's or the compositor's own state on the monitor the window is on, size changes that keep
+// it on that monitor, drags handed to the window manager wherever it takes them, and, where a
+// window cannot place itself (native Wayland), centring left to the compositor.
 
 #include <QRect>
 #include <QSize>
@@ -34,7 +34,8 @@ class WindowState {
     // Puts the window in its presentation on that monitor and shows it (the first call is the
     // first showing): full screen covers the monitor through the window system's full-screen
     // state; windowed, the window is centred on the monitor by its frame, where the program may
-    // place it.
+    // place it. On Wayland, natively and through XWayland, a switch between the two maps the
+    // window anew.
     void present(bool fullscreen, const QRect& monitor);
     bool shown() const { return m_shown; }
     // Shown, and in the window system's full-screen state.
@@ -47,8 +48,8 @@ class WindowState {
     // compositor places it whole on a monitor; a smaller one stays where it is.
     void resize(QSize size);
 
-    // A drag by the face: where the compositor moves windows, asks it to and returns true; false
-    // where the program moves the window itself.
+    // A drag by the face: where the window manager or compositor offers to move windows, asks it
+    // to and returns true; false where the program moves the window itself.
     bool startSystemMove();
 
   private:

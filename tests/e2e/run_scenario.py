@@ -22,6 +22,7 @@ from mr_e2e.scenarios import SCENARIOS  # noqa: E402
 import mr_e2e.sound_server  # noqa: E402,F401  (registers its scenario)
 import mr_e2e.pad_scenarios  # noqa: E402,F401  (registers its scenarios)
 import mr_e2e.wayland_scenarios  # noqa: E402,F401  (registers its scenarios)
+import mr_e2e.xwayland_scenarios  # noqa: E402,F401  (registers its scenarios)
 from mr_e2e import compositors  # noqa: E402
 from mr_e2e.session import Failure, Session, Skip  # noqa: E402
 

@@ -39,18 +39,24 @@ def _work_area(s):
 
 
 def _drag_window_to(s, d, window, to):
-    """Drags the device by its face so that its top-left corner lands at to."""
+    """Drags the device by its face so that its top-left corner lands near to. The window
+    manager moves it, where it offers to, and takes up the move only once it has heard of it:
+    on a busy machine the first of these quick motions may come before that and be lost, so the
+    window lands within a step or two of to. What follows needs it only near the edges."""
     grab = _drag_point(d)
     x, y = window[1] + grab[0], window[2] + grab[1]
     # xdotool's synchronous move waits for a motion, which a pointer already there never makes.
     s.move_mouse(x - 5, y - 5)
     s.mouse_down(x, y)
+    time.sleep(0.2)  # a hand pauses between pressing and moving; the manager takes the move
     steps = 10
     for step in range(1, steps + 1):
         s.move_mouse(x + (to[0] - window[1]) * step // steps,
                      y + (to[1] - window[2]) * step // steps)
     s.mouse_up()
-    return s.wait_window(MAIN_TITLE, where=lambda g: tuple(g[:2]) == tuple(to))
+    reach = max(abs(to[0] - window[1]), abs(to[1] - window[2])) * 2 // steps
+    return s.wait_window(MAIN_TITLE, where=lambda g: abs(g[0] - to[0]) <= reach
+                         and abs(g[1] - to[1]) <= reach)
 
 
 def _grown_at(s, d, wanted, what, area):
@@ -78,10 +84,11 @@ def _grow_near_edges(s, wm):
     window = d.wait_main(fullscreen=False)
     d.wait_lcd("the power-up pattern", is_power_up)
 
-    # Near the top right, just below the panel: its centre kept, twice the size would stand
-    # 145 pixels above the screen and 242 beyond its right edge. It fits the available area,
-    # so it moves just enough to lie inside it: against the panel and the right edge.
-    window = _drag_window_to(s, d, window, (screen[0] - FACE[0] - 20, PANEL_HEIGHT + 10))
+    # Near the top right, just below the panel (20 pixels off each, beyond the distance at which
+    # xfwm4 snaps a window it moves to an edge): its centre kept, twice the size would stand 133
+    # pixels above the screen and 259 beyond its right edge. It fits the available area, so it
+    # moves just enough to lie inside it: against the panel and the right edge.
+    window = _drag_window_to(s, d, window, (screen[0] - FACE[0] - 20, PANEL_HEIGHT + 20))
     s.keep(s.shot(), f"{wm}-near-the-top-right")
     d.press("ctrl+plus")
     grown = (screen[0] - GROWN[0], PANEL_HEIGHT) + GROWN
