@@ -14,6 +14,7 @@ namespace mr::sdl {
 namespace {
 
 constexpr const char* kLibrary = "libSDL2-2.0.so.0";
+constexpr const char* kProgramName = "Moon Rambler";
 
 std::unique_ptr<const Api> load() {
     // Global and looked up in the global scope, the way the linker would bind it: a library
@@ -45,6 +46,10 @@ std::unique_ptr<const Api> load() {
     // Before any of its subsystems starts: without it SDL installs its own SIGINT/SIGTERM
     // handlers and the program no longer ends on them.
     api->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A sound server's mixer lists the program's stream under this name, as the desktop entry
+    // names the program, instead of the executable's file name.
+    api->SetHint(SDL_HINT_APP_NAME, kProgramName);
+    api->SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, kProgramName);
     // The library stays loaded for the life of the process, as a linked one would.
     return api;
 }

@@ -93,5 +93,20 @@ class PulseServer:
             env=self._env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return recorder, time.monotonic()
 
+    def stream_names(self):
+        """(application.name, media.name) of every stream playing to the server, as a mixer
+        lists them."""
+        text = subprocess.run(["pactl", "list", "sink-inputs"], env=self._env(),
+                              capture_output=True).stdout.decode(errors="replace")
+        streams = []
+        for block in text.split("Sink Input #")[1:]:
+            names = {}
+            for line in block.splitlines():
+                key, _, value = line.strip().partition(" = ")
+                if key in ("application.name", "media.name"):
+                    names[key] = value.strip('"')
+            streams.append((names.get("application.name"), names.get("media.name")))
+        return streams
+
     def close(self):
         self.kill()

@@ -1,11 +1,13 @@
-"""The program on a real sound server: beeps reach PulseAudio, and when the server is killed and
-started again in the middle of a game, or comes up only after the program started, the beeps
-come (back) by themselves, with no message and without the game stopping."""
+"""The program on a real sound server: beeps reach PulseAudio under the program's own name, and
+when the server is killed and started again in the middle of a game, or comes up only after the
+program started, the beeps come (back) by themselves, with no message and without the game
+stopping."""
 
 import os
 import time
 
 from . import audio
+from .desktops import DESKTOP_ENTRY
 from .device import Device
 from .pulse import PulseServer, missing_tools
 from .game_scenarios import _choose_game_a
@@ -16,6 +18,14 @@ from .session import Failure
 SKIPPED = 77
 # The longest a beep may take to return after the server answers again.
 RETURN_LIMIT_S = 5.0
+
+
+def _desktop_entry_name():
+    with open(DESKTOP_ENTRY) as f:
+        for line in f:
+            if line.startswith("Name="):
+                return line.split("=", 1)[1].strip()
+    raise Failure(f"no Name in {DESKTOP_ENTRY}")
 
 
 def _beeps(path, dist):
@@ -38,9 +48,10 @@ def _wait_ticks(path, dist, count, timeout):
 
 @scenario
 def sound_server_restart(s):
-    """Game A on PulseAudio: Start and the ticks reach the server's sink; the server is killed
-    and, a second later, started again; the game goes on meanwhile, and the ticks reach the new
-    server within five seconds of its return, with no message shown."""
+    """Game A on PulseAudio: Start and the ticks reach the server's sink, in a stream the mixer
+    names "Moon Rambler"; the server is killed and, a second later, started again; the game goes
+    on meanwhile, and the ticks reach the new server within five seconds of its return, with no
+    message shown."""
     missing = missing_tools()
     if missing:
         print(f"sound_server_restart: skipped, {' and '.join(missing)} missing "
@@ -63,6 +74,12 @@ def sound_server_restart(s):
         # of the first beep; the ticks after it come through whole.)
         _wait_ticks(first, s.dist, 2, timeout=10)
         s.shot(keep="game-on-the-first-server")
+        # The mixer names the program's stream as the desktop entry names the program (ours
+        # among the server's streams, beside the recording's keeper).
+        name = _desktop_entry_name()
+        streams = server.stream_names()
+        expect((name, name) in streams,
+               f"no stream named {name!r} for the program; the server plays {streams}")
 
         server.kill()
         recorder.wait()
