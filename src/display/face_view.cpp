@@ -54,7 +54,10 @@ void FaceView::setColorKey(bool on, const QColor& key) {
         m_mask.reset(renderFace(m_lcd, scale(), size(), m_windowColor, true), key.rgb());
     }
     m_shapeDirty = true;
-    applyMask();
+    // Taking the shape away, or widening it, goes to the window at once; the new shape follows
+    // with the repaint (see updateShape).
+    updateShape(false);
+    update();
 }
 
 QRegion FaceView::shownRegion() const {
@@ -78,20 +81,67 @@ void FaceView::resizeEvent(QResizeEvent* event) {
 void FaceView::resetMask() {
     m_mask.reset(renderFace(m_lcd, scale(), size(), m_windowColor, true), m_mask.key());
     m_shapeDirty = true;
-    applyMask();
+    // The shape follows with the repaint of the whole view (see updateShape).
+    update();
 }
 
-void FaceView::applyMask() {
+void FaceView::updateShape(bool painted) {
     const QWindow* window = this->window()->windowHandle();
     const WId native = window && window->handle() ? window->winId() : 0;
-    if (!m_shapeDirty && native == m_shapedWindow) {
+    if (native != m_shapedWindow) {
+        // A native window made anew has no shape yet: all of it reaches the window.
+        m_shapedWindow = native;
+        m_windowShape.reset();
+        m_shapeDirty = true;
+    }
+    if (!m_shapeDirty || native == 0) {
         return;
     }
-    const bool applied =
-        m_colorKeyOn ? applyWindowShape(*this, m_mask.shown()) : clearWindowShape(*this);
-    if (applied) {
-        m_shapedWindow = native;
-        m_shapeDirty = false;
+    if (!m_colorKeyOn) {
+        if (clearWindowShape(*this)) {
+            m_windowShape.reset();
+            m_shapeDirty = false;
+        }
+        return;
+    }
+    // The shape clips what reaches the window: a pixel that leaves it keeps whatever colour the
+    // window's buffer had there, and compositors of XWayland show the whole buffer, shape or
+    // not (black and pieces of the full-screen picture stayed in the corners). So the shape
+    // first widens to hold the old shape, the new one and whatever the window grew by, for the
+    // frame being drawn to make every see-through pixel transparent, and narrows to the new
+    // shape once that frame has gone to the window.
+    const QRect all = devicePixels(rect(), devicePixelRatioF());
+    if (m_windowShape) {
+        const QRegion grown = QRegion(all).subtracted(QRect(QPoint(0, 0), m_shapedSize));
+        const QRegion widened = *m_windowShape | m_mask.shown() | grown;
+        if (widened != *m_windowShape) {
+            if (!applyWindowShape(*this, widened)) {
+                return;
+            }
+            m_windowShape = widened;
+        }
+    }
+    if (!painted) {
+        return;  // the repaint that makes the see-through pixels transparent is still to come
+    }
+    m_shapedSize = all.size();
+    m_shapeDirty = false;
+    if (!m_settlePending && m_windowShape != m_mask.shown()) {
+        m_settlePending = true;
+        // Queued: the frame is flushed to the window before the event loop runs again.
+        QMetaObject::invokeMethod(this, &FaceView::settleShape, Qt::QueuedConnection);
+    }
+}
+
+void FaceView::settleShape() {
+    m_settlePending = false;
+    const QWindow* window = this->window()->windowHandle();
+    const WId native = window && window->handle() ? window->winId() : 0;
+    if (!m_colorKeyOn || m_shapeDirty || native != m_shapedWindow) {
+        return;  // the next repaint brings the shape up to date
+    }
+    if (applyWindowShape(*this, m_mask.shown())) {
+        m_windowShape = m_mask.shown();
     }
 }
 
@@ -100,13 +150,14 @@ void FaceView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (!m_colorKeyOn) {
         paintFace(painter, m_lcd, m_scale, m_windowColor, event->rect());
+        updateShape(true);
         return;
     }
     // Each changed rectangle is drawn off screen first, so that the shape learns exactly what the
     // window shows there.
     m_shapeDirty |=
         paintFaceMasked(painter, m_lcd, m_scale, m_windowColor, event->region(), m_mask);
-    applyMask();
+    updateShape(true);
 }
 
 }  // namespace mr

@@ -2,7 +2,8 @@
 // The widget that shows the handheld's face: it paints an LcdModel at a FaceScale (the zoom, the
 // face's place, and the screen's device pixel ratio, which it follows by itself) and repaints only
 // the rectangles the model reports as changed. With a colour key on, every repaint also brings
-// the window's shape up to date for what it drew. It owns no state of the face beyond the window
+// the window's shape up to date for what it drew, so that every see-through pixel of the
+// window's buffer is transparent too. It owns no state of the face beyond the window
 // colour, the scale and that shape.
 
 #include "core/lcd/lcd_model.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+#include <optional>
 
 namespace mr {
 
@@ -50,16 +52,23 @@ class FaceView final : public QWidget {
     // Follows a change of the screen's device pixel ratio (a move to another monitor).
     void followDevicePixelRatio();
     void resetMask();
-    void applyMask();
+    // Brings the native window's shape up to what is drawn, widening it at once and, after a
+    // paint, narrowing it once the frame has gone to the window.
+    void updateShape(bool painted);
+    void settleShape();
 
     LcdModel& m_lcd;
     QColor m_windowColor = Qt::black;
     FaceScale m_scale;
     bool m_colorKeyOn = false;
     WindowMask m_mask;
-    // The native window that last took the shape, so that a new one gets it too.
+    // The native window that last took the shape, so that a new one gets it too, the shape it
+    // has (none: all of the window shows) and the view's size in device pixels then.
     WId m_shapedWindow = 0;
+    std::optional<QRegion> m_windowShape;
+    QSize m_shapedSize;
     bool m_shapeDirty = false;
+    bool m_settlePending = false;
 };
 
 }  // namespace mr
