@@ -35,6 +35,8 @@ What a Desktop offers:
   pixels, or the Xvfb's), and native windows are found on screenshots. `window(title)` and
   `wait_window(title, where=None)` find one by the start of its title.
 - `x_run(args)`: runs a command (xprop, xwininfo, xrdb, ...) on the compositor's XWayland.
+- `close_window(title)`: closes a window as a task bar does (KWin's own close, elsewhere
+  _NET_CLOSE_WINDOW).
 - `background`: the colour the compositor shows where no window is (for reading screenshots).
 
 Keys and the pointer go through the Xvfb (`s.key`, `s.click` in Xvfb pixels): the compositor
@@ -433,27 +435,15 @@ class Desktop:
             return None
         return result.stdout.decode()
 
-    def _kwin_windows(self):
-        """Runs a KWin script that prints every managed window as one JSON line to KWin's log,
-        and reads it there."""
+    def _kwin_script(self, body):
+        """Runs a KWin script and returns what it prints with print(MARKER + " " + text): its
+        body sees MARKER, and KWin's log holds the line."""
         self._script_runs += 1
-        marker = f"MR-WINDOWS-{self._script_runs}"
-        script = os.path.join(self.folder, f"windows-{self._script_runs}.js")
+        marker = f"MR-SCRIPT-{self._script_runs}"
+        script = os.path.join(self.folder, f"script-{self._script_runs}.js")
         with open(script, "w") as f:
-            f.write("""
-var out = [];
-var clients = workspace.clientList();
-for (var i = 0; i < clients.length; i++) {
-    var c = clients[i];
-    var g = c.frameGeometry;
-    out.push({title: String(c.caption), app: c.windowId ? String(c.resourceClass)
-                                                       : String(c.desktopFileName),
-              x: g.x, y: g.y, width: g.width, height: g.height, output: c.screen,
-              fullscreen: !!c.fullScreen, native: !c.windowId});
-}
-print("%s " + JSON.stringify(out));
-""" % marker)
-        name = f"mr-windows-{self._script_runs}"
+            f.write(f'var MARKER = "{marker}";\n' + body)
+        name = f"mr-script-{self._script_runs}"
         reply = self._kwin_call("/Scripting", "org.kde.kwin.Scripting.loadScript",
                                 f"string:{script}", f"string:{name}")
         number = reply.split("int32")[1].split()[0] if "int32" in reply else None
@@ -468,10 +458,26 @@ print("%s " + JSON.stringify(out));
                         return line.split(marker + " ", 1)[1]
             return None
         try:
-            text = _wait("the KWin script's window list", read, timeout=5, interval=0.05)
+            return _wait("the KWin script's answer", read, timeout=5, interval=0.05)
         finally:
             self._kwin_call("/Scripting", "org.kde.kwin.Scripting.unloadScript",
                             f"string:{name}", check=False)
+
+    def _kwin_windows(self):
+        """Every managed window, from a KWin script."""
+        text = self._kwin_script("""
+var out = [];
+var clients = workspace.clientList();
+for (var i = 0; i < clients.length; i++) {
+    var c = clients[i];
+    var g = c.frameGeometry;
+    out.push({title: String(c.caption), app: c.windowId ? String(c.resourceClass)
+                                                       : String(c.desktopFileName),
+              x: g.x, y: g.y, width: g.width, height: g.height, output: c.screen,
+              fullscreen: !!c.fullScreen, native: !c.windowId});
+}
+print(MARKER + " " + JSON.stringify(out));
+""")
         return [Window(**w) for w in json.loads(text)]
 
     # --- sway ---
@@ -629,6 +635,24 @@ print("%s " + JSON.stringify(out));
                                 self.outputs.index(output) if output else -1,
                                 "_NET_WM_STATE_FULLSCREEN" in state, False))
         return found
+
+    def close_window(self, title):
+        """Closes the first window whose title starts with title as a task bar does: on KWin
+        through KWin's own close (which a window not marked closable refuses), elsewhere with
+        _NET_CLOSE_WINDOW to the window manager. Returns whether it was asked."""
+        if self.name == "kwin":
+            return self._kwin_script("""
+var clients = workspace.clientList(), asked = false;
+for (var i = 0; i < clients.length && !asked; i++) {
+    if (String(clients[i].caption).indexOf(%s) == 0) {
+        clients[i].closeWindow();
+        asked = true;
+    }
+}
+print(MARKER + " " + asked);
+""" % json.dumps(title)).strip() == "true"
+        _needs("wmctrl")
+        return self.x_run(["wmctrl", "-c", title]).returncode == 0
 
     def window(self, title):
         """The first managed window whose title starts with title, or None."""
