@@ -115,6 +115,7 @@ void TForm1::pm_10_fullscreenClick() {
     // moving it away first would only let a window manager clamp it or change its monitor.
     if (m_windowState.shown()) {
         m_monitor = m_windowState.monitor();
+        m_windowState.leaveForSwitch(FullscreenMode);
     } else {
         moveOutOfSight();
     }

@@ -60,22 +60,27 @@ void setFullScreen(QWidget& widget, bool on) {
 
 }  // namespace
 
-void WindowState::present(bool fullscreen, const QRect& monitor) {
+void WindowState::leaveForSwitch(bool fullscreen) {
     const QWindow* handle = m_window.windowHandle();
     const bool wasFullScreen = handle && (handle->windowStates() & Qt::WindowFullScreen);
-    if (m_shown && wasFullScreen != fullscreen && (compositorPlaces() || onXWayland())) {
-        // A compositor applies a new state with the first frame the window commits after
-        // acknowledging it, and a window whose size the skin has already set draws none: the
-        // window is mapped anew in the new state instead, as at its first showing.
-        m_window.hide();
-        m_shown = false;
-        if (onXWayland()) {
-            // XWayland's window managers place a window by where it was made, and may ignore
-            // its later moves (weston's puts a window leaving full screen back where it had
-            // it, 32 pixels off each time): a native window of its own is made anew too.
-            m_window.windowHandle()->destroy();
-        }
+    if (!m_shown || wasFullScreen == fullscreen || !(compositorPlaces() || onXWayland())) {
+        return;
     }
+    // A compositor applies a new state with the first frame the window commits after
+    // acknowledging it, and a window whose size the skin has already set draws none: the window
+    // is mapped anew in the new state instead, as at its first showing.
+    m_window.hide();
+    m_shown = false;
+    if (onXWayland()) {
+        // XWayland's window managers place a window by where it was made, and may ignore its
+        // later moves (weston's puts a window leaving full screen back where it had it, 32
+        // pixels off each time): a native window of its own is made anew too.
+        m_window.windowHandle()->destroy();
+    }
+}
+
+void WindowState::present(bool fullscreen, const QRect& monitor) {
+    leaveForSwitch(fullscreen);
     if (compositorPlaces()) {
         // Qt takes a window's output from its place in Qt's own coordinates, and asks the
         // compositor for full screen on that output: the window goes to the monitor's screen.

@@ -37,6 +37,10 @@ class WindowState {
     // place it. On Wayland, natively and through XWayland, a switch between the two maps the
     // window anew.
     void present(bool fullscreen, const QRect& monitor);
+    // Before the window is rebuilt for that presentation: where the switch maps the window
+    // anew, it leaves the screen now, so that no window manager shows it a moment at its new
+    // size with the old picture (KWin did, through XWayland, in the corner of the screen).
+    void leaveForSwitch(bool fullscreen);
     bool shown() const { return m_shown; }
     // Shown, and in the window system's full-screen state.
     bool fullScreenShown() const;
