@@ -4,6 +4,8 @@
 #include "core/lcd/vid.h"
 #include "core/settings_names.h"
 
+#include <algorithm>
+
 namespace mr {
 
 void Device::Timer_MissTimer() {
@@ -45,16 +47,13 @@ void Device::Timer_Game_OverTimer() {
             break;
         case 2:
             // Another instance may have stored a better score since this one read its copy:
-            // only a result that beats both the copy and the store as it is now is stored.
-            if (DeviceMode == 8 && Score > HiScoreA &&
-                Score > m_settings.readInteger(setting::HiScore1, HiScoreA)) {
-                HiScoreA = Score;
-                m_settings.writeInteger(setting::HiScore1, HiScoreA);
+            // the store compares with its own under the lock it writes with, and the record
+            // shown from now on is the better of the two.
+            if (DeviceMode == 8 && Score > HiScoreA) {
+                HiScoreA = std::max(HiScoreA, m_settings.raiseInteger(setting::HiScore1, Score));
             }
-            if (DeviceMode == 9 && Score > HiScoreB &&
-                Score > m_settings.readInteger(setting::HiScore2, HiScoreB)) {
-                HiScoreB = Score;
-                m_settings.writeInteger(setting::HiScore2, HiScoreB);
+            if (DeviceMode == 9 && Score > HiScoreB) {
+                HiScoreB = std::max(HiScoreB, m_settings.raiseInteger(setting::HiScore2, Score));
             }
             DeviceMode = 10;
             Gam_Set_Mode();

@@ -1,8 +1,20 @@
 #include "core/seams.h"
 
 #include <charconv>
+#include <limits>
 
 namespace mr {
+
+int SettingsStore::raiseInteger(std::string_view name, int value) {
+    // Read with a default below value, so that a missing value is beaten.
+    const int below = value == std::numeric_limits<int>::min() ? value : value - 1;
+    const int stored = readInteger(name, below);
+    if (stored >= value) {
+        return stored;
+    }
+    writeInteger(name, value);
+    return value;
+}
 
 bool parseStoredInteger(std::string_view text, int& value) {
     if (!text.empty() && text.front() == '+') {

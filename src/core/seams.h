@@ -33,6 +33,11 @@ class SettingsStore {
     // The text of a value as stored, or nothing when the store does not hold it. A store that
     // keeps integers alone holds no text.
     virtual std::optional<std::string> readText(std::string_view /*name*/) { return std::nullopt; }
+    // Stores value only if it beats the integer stored under name (any value beats a missing one
+    // or one that is not an integer), comparing and writing in one step that no other writer of
+    // the store can come between. Returns the integer stored afterwards, as far as it is known.
+    // This default is for a store that has no other writer.
+    virtual int raiseInteger(std::string_view name, int value);
 
     bool readBool(std::string_view name, bool defaultValue) {
         return readInteger(name, defaultValue ? 1 : 0) != 0;

@@ -222,7 +222,8 @@ TEST(HighScores, StoredOnlyWhenBeaten) {
 
 // A second instance may store a record while this one plays: the result is compared with the
 // store as it is at game over as well as with this instance's copy, and only a result that beats
-// both is stored. The game choice keeps showing this instance's copy.
+// both is stored. From then on the game choice shows the better of the stored record and this
+// instance's own.
 TEST(HighScores, ARecordStoredMeanwhileByAnotherInstanceIsKept) {
     struct Case {
         int mode;
@@ -230,16 +231,18 @@ TEST(HighScores, ARecordStoredMeanwhileByAnotherInstanceIsKept) {
         std::string storedMeanwhile;  // empty: nothing stored
         int finalScore;
         std::vector<std::pair<std::string, std::string>> writes;
-        int expectCopy;
+        int expectShown;
     };
     const std::vector<Case> cases = {
-        {8, 50, "100", 60, {}, 50},  // the old record of 50 must not overwrite 100
-        {8, 50, "100", 100, {}, 50},
+        {8, 50, "100", 60, {}, 100},  // the old record of 50 must not overwrite 100
+        {8, 0, "100", 60, {}, 100},   // a first game of this instance, beaten meanwhile
+        {8, 50, "100", 100, {}, 100},
         {8, 50, "100", 101, {{"HiScore1", "101"}}, 101},
         {8, 80, "40", 60, {}, 80},  // the copy still counts
         {8, 0, "abc", 5, {{"HiScore1", "5"}}, 5},
         {8, 50, "", 60, {{"HiScore1", "60"}}, 60},
-        {9, 10, "30", 20, {}, 10},
+        {9, 10, "30", 20, {}, 30},
+        {9, 0, "30", 20, {}, 30},
         {9, 10, "30", 31, {{"HiScore2", "31"}}, 31},
     };
     for (const auto& c : cases) {
@@ -249,6 +252,7 @@ TEST(HighScores, ARecordStoredMeanwhileByAnotherInstanceIsKept) {
         rig.random.script.assign(10, 1);
         const std::string name = c.mode == 8 ? "HiScore1" : "HiScore2";
         (c.mode == 8 ? rig.device.HiScoreA : rig.device.HiScoreB) = c.copy;
+        const int otherCopy = c.mode == 8 ? rig.device.HiScoreB : rig.device.HiScoreA;
         rig.startGame(c.mode);
         if (!c.storedMeanwhile.empty()) {
             rig.settings.values[name] = c.storedMeanwhile;
@@ -262,7 +266,9 @@ TEST(HighScores, ARecordStoredMeanwhileByAnotherInstanceIsKept) {
         place(rig, 2, 7, 1);
         ASSERT_TRUE(rig.fireUntil([&] { return rig.device.DeviceMode == 10; }, 20));
         EXPECT_EQ(rig.settings.writes, c.writes);
-        EXPECT_EQ(c.mode == 8 ? rig.device.HiScoreA : rig.device.HiScoreB, c.expectCopy);
+        EXPECT_EQ(c.mode == 8 ? rig.device.HiScoreA : rig.device.HiScoreB, c.expectShown);
+        // The other game's record is not touched.
+        EXPECT_EQ(c.mode == 8 ? rig.device.HiScoreB : rig.device.HiScoreA, otherCopy);
         rig.clock.advance(40000);
         ASSERT_EQ(rig.device.DeviceMode, 1);
         if (c.mode == 8) {
@@ -270,8 +276,8 @@ TEST(HighScores, ARecordStoredMeanwhileByAnotherInstanceIsKept) {
         } else {
             rig.pressB();
         }
-        EXPECT_EQ(panelText(rig.lcd), std::string(4 - std::to_string(c.expectCopy).size(), ' ') +
-                                          std::to_string(c.expectCopy));
+        EXPECT_EQ(panelText(rig.lcd), std::string(4 - std::to_string(c.expectShown).size(), ' ') +
+                                          std::to_string(c.expectShown));
     }
 }
 
