@@ -7,9 +7,9 @@ namespace mr {
 Handheld::Handheld(Services services, const SkinFolders& folders)
     : m_services(std::move(services)),
       m_folders(folders),
-      m_settings(m_services.settingsPath.isEmpty()
-                     ? std::make_unique<SettingsFile>()
-                     : std::make_unique<SettingsFile>(m_services.settingsPath)),
+      m_settings(std::make_unique<SettingsFile>(
+          m_services.settingsPath.isEmpty() ? SettingsFile::defaultPath() : m_services.settingsPath,
+          &timers())),
       m_sound(m_soundLibrary, *m_settings, m_soundFailure),
       m_device(DeviceSeams{
           timers(), m_lcd, m_sound, *m_settings,

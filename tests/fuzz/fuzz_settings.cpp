@@ -1,78 +1,107 @@
 // Reading the settings store: any bytes as the settings file, every value the program reads taken
-// with its default, then the start-up's write-back of the key bindings and a high score, which
-// must read back as written from a fresh store however damaged the rest of the file is. The pad
-// lists Pad1..Pad7 are read as text into a mapping along the way. The file's format itself: what
-// it writes reads back as written, and without an "@" (where Qt's own reader would decode stored
-// types) it reads what Qt's reader reads.
+// with its default, then the start-up's write-back of the key bindings and a game over's high
+// score, which must read back as written from a fresh store however damaged the rest of the file
+// is, every other value of [General] reading as before. The pad lists Pad1..Pad7 are read as text
+// into a mapping along the way. The file's text itself: setting integers in it reads back as set
+// and leaves every other value alone, and without an "@" (where Qt's own reader would decode
+// stored types) it reads what Qt's reader reads.
 
 #include "core/settings_names.h"
 #include "fuzz_input.h"
 #include "input/key_bindings.h"
 #include "input/pad_mapping.h"
 #include "settings/settings_file.h"
-#include "settings/settings_ini_format.h"
+#include "settings/settings_text.h"
+
+#include <unistd.h>
 
 #include <QFile>
 #include <QSettings>
+#include <QStringList>
 #include <array>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace {
 
 using mr::fuzz::check;
 
-void checkTheFormat(QByteArrayView bytes) {
-    const QSettings::SettingsMap keys = mr::readSettingsIni(bytes);
-    check(mr::readSettingsIni(mr::writeSettingsIni(keys)) == keys,
-          "what the format writes reads back as written");
-    // Qt's reader reads a second byte-order mark at the very start into the first name; the
-    // format drops it, as it does any mark a name begins with.
+using Values = std::map<std::string, std::string, std::less<>>;
+
+void checkTheText(QByteArrayView bytes, const Values& values) {
+    const std::string text(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    const std::string changed = mr::withIntegers(text, {{"Key1", 7}, {"HiScore1", -12}});
+    Values expected = values;
+    expected["Key1"] = "7";
+    expected["HiScore1"] = "-12";
+    check(mr::readGeneralValues(changed) == expected,
+          "setting integers reads back as set, every other value as before");
+
+    // Qt's reader reads a second byte-order mark at the very start into the first name; a name
+    // with a slash is in a group for Qt; broken UTF-8 that an escape splits Qt decodes otherwise.
     if (bytes.contains('@') || bytes.startsWith("\xef\xbb\xbf\xef\xbb\xbf")) {
         return;
     }
-    // A file of its own each time: QSettings keeps what it read of a name, and reads it again only
+    // A file of its own each time: QSettings keeps what it read of a file, and reads it again only
     // when its size or time changed, which two inputs a moment apart may share.
     static int count = 0;
     const QString path = mr::fuzz::scratchFolder() + QStringLiteral("/qt-%1.conf").arg(++count);
     mr::fuzz::writeFile(path, bytes);
     QSettings qt(path, QSettings::IniFormat);
-    // Qt looks a name up with its slashes tidied ("/a//b" is "a/b"), so a name that is not tidy,
-    // the empty one among them, cannot be looked up in it; the format reads them like any other.
-    const auto tidy = [](const QString& key) {
-        return !key.isEmpty() && !key.startsWith(u'/') && !key.endsWith(u'/') &&
-               !key.contains(u"//");
-    };
-    QSettings::SettingsMap byQt;
-    for (const QString& key : qt.allKeys()) {
-        if (tidy(key)) {
-            byQt.insert(key, qt.value(key));
+    for (const QString& key : qt.childKeys()) {
+        const QVariant value = qt.value(key);
+        const QString byQt = value.typeId() == QMetaType::QStringList
+                                 ? value.toStringList().join(u',')
+                                 : value.toString();
+        // Text that is not whole UTF-8 (or an escaped half of a pair) each reader mends its own
+        // way; the program's values are digits and pad names.
+        const auto broken = [](const QString& t) {
+            return !t.isValidUtf16() || t.contains(QChar::ReplacementCharacter);
+        };
+        if (key.isEmpty() || broken(key) || broken(byQt)) {
+            continue;
+        }
+        const auto ours = values.find(key.toStdString());
+        check(ours != values.end(), "the text reads the names Qt's INI reader reads");
+        if (!broken(QString::fromStdString(ours->second))) {
+            check(QString::fromStdString(ours->second) == byQt,
+                  "the text reads what Qt's INI reader reads");
         }
     }
     QFile::remove(path);
-    QSettings::SettingsMap ours = keys;
-    ours.removeIf([&tidy](QSettings::SettingsMap::iterator it) { return !tidy(it.key()); });
-    check(ours == byQt, "the format reads what Qt's INI reader reads");
 }
 
 }  // namespace
 
+// Every write of the store is synced to disk, which on a disk costs milliseconds: on a tmpfs,
+// when there is one, the target runs many times faster.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    if (!std::getenv("TMPDIR") && ::access("/dev/shm", W_OK) == 0) {
+        ::setenv("TMPDIR", "/dev/shm", 0);
+    }
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     mr::fuzz::ensureApplication(false);
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const Values values =
+        mr::readGeneralValues(std::string_view(bytes.data(), static_cast<std::size_t>(size)));
+    checkTheText(bytes, values);
+
     const QString path = mr::fuzz::scratchFolder() + "/MoonRmbl50.conf";
     QFile::remove(path);
     mr::fuzz::writeFile(path, bytes);
-    checkTheFormat(bytes);
     std::array<int, 7> bindings{};
     int hiScore = 0;
     {
         mr::SettingsFile store(path);
-        (void)store.readBool("FullscreenMode", true);
-        (void)store.readBool("SplashScreen", true);
-        (void)store.readInteger("SoundMode", -1);
-        (void)store.readInteger("HiScore2", 0);
-        hiScore = store.readInteger("HiScore1", 0);
-        hiScore = hiScore == std::numeric_limits<int>::max() ? 0 : hiScore + 1;
+        (void)store.readBool(mr::setting::FullscreenMode, true);
+        (void)store.readBool(mr::setting::SplashScreen, true);
+        (void)store.readInteger(mr::setting::SoundMode, -1);
+        (void)store.readInteger(mr::setting::HiScore2, 0);
+        const int stored = store.readInteger(mr::setting::HiScore1, 0);
 
         const mr::PadMapping pads = mr::PadMapping::fromSettings(store);
         check(!pads.buttonOf(mr::PadControl::Guide), "Guide stays with the system");
@@ -85,7 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(known == (b.KeyCode != 0), "a key code exactly for an index within 1..40");
             bindings[static_cast<std::size_t>(n - 1)] = b.KeyIndex;
         }
-        store.writeInteger("HiScore1", hiScore);
+        if (stored == std::numeric_limits<int>::max()) {
+            store.writeInteger(mr::setting::HiScore1, hiScore);
+        } else {
+            hiScore = stored + 1;
+            check(store.raiseInteger(mr::setting::HiScore1, hiScore) == hiScore,
+                  "a score one better than the stored one is stored");
+        }
+        check(store.lastWriteStored(), "the writes landed");
     }
     mr::SettingsFile again(path);
     for (int n = 1; n <= 7; ++n) {
@@ -93,6 +129,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   bindings[static_cast<std::size_t>(n - 1)],
               "each binding reads back as start-up wrote it");
     }
-    check(again.readInteger("HiScore1", -999) == hiScore, "a written high score reads back");
+    check(again.readInteger(mr::setting::HiScore1, -999) == hiScore,
+          "a stored high score reads back");
+    for (const auto& [name, text] : values) {
+        if (name.starts_with("Key") || name == mr::setting::HiScore1) {
+            continue;
+        }
+        check(again.readText(name) == text, "every other value reads as before");
+    }
     return 0;
 }

@@ -8,6 +8,11 @@
 #include "skin/skin_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QBuffer>
@@ -17,6 +22,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStringEncoder>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -160,6 +166,40 @@ QByteArray squarePng(int side) {
     buffer.open(QIODevice::WriteOnly);
     test::solidImage(side, side, Qt::gray, QImage::Format_Grayscale8).save(&buffer, "PNG");
     return png;
+}
+
+// Something that is not a regular file in the settings file's place: a FIFO no one writes to, a
+// socket no one listens on, a character device (/dev/null's numbers; only root may make one).
+bool makeNode(const QString& path, const QString& kind) {
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == u"fifo") {
+        return ::mkfifo(name.constData(), 0644) == 0;
+    }
+    if (kind == u"device") {
+        return ::mknod(name.constData(), S_IFCHR | 0644, makedev(1, 3)) == 0;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || static_cast<std::size_t>(name.size()) >= sizeof address.sun_path) {
+        return false;
+    }
+    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+    const bool made = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);  // the socket file stays
+    return made;
+}
+
+QString nodeKind(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+        return QStringLiteral("missing");
+    }
+    return S_ISFIFO(info.st_mode)   ? QStringLiteral("fifo")
+           : S_ISSOCK(info.st_mode) ? QStringLiteral("socket")
+           : S_ISCHR(info.st_mode)  ? QStringLiteral("device")
+           : S_ISDIR(info.st_mode)  ? QStringLiteral("directory")
+                                    : QStringLiteral("file");
 }
 
 // The second program writing the same settings file while the window writes its own values.
@@ -324,6 +364,10 @@ TEST_P(BadInput, GivesItsExpectedOutcome) {
                 out.write(value.mid(5).toUtf8());
             } else if (value == u"directory") {
                 QDir().mkpath(path);
+            } else if (value == u"fifo" || value == u"socket" || value == u"device") {
+                if (!makeNode(path, value)) {
+                    GTEST_SKIP() << "cannot make a " << value.toStdString() << " here";
+                }
             } else if (value == u"unreadable") {
                 folder.storeSetting(QStringLiteral("FullscreenMode"), QStringLiteral("0"));
                 folder.storeSetting(QStringLiteral("HiScore1"), QStringLiteral("42"));
@@ -468,6 +512,8 @@ TEST_P(BadInput, GivesItsExpectedOutcome) {
             EXPECT_EQ(stored.toStdString(), expected.toStdString());
         } else if (key == "written") {
             EXPECT_EQ(lastWriteStored, value == u"yes");
+        } else if (key == "node") {
+            EXPECT_EQ(nodeKind(folder.settingsPath()).toStdString(), value.toStdString());
         } else if (key == "helper") {
             ASSERT_GT(helperLast, 0);
             EXPECT_EQ(folder.storedSetting(QStringLiteral("HiScore2")).toInt(), helperLast);

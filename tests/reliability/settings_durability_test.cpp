@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
@@ -153,6 +154,72 @@ TEST_F(SettingsDurability, AFullDiskLosesTheNewValueButKeepsThePreviousFile) {
     EXPECT_EQ(writer.readAllStandardOutput().trimmed(), QByteArray("stored 0"));
     EXPECT_EQ(readRaw(), m_seed);
     EXPECT_EQ(counterOfWholeFile(), 0);
+}
+
+// Writers killed in the middle of their writes, many times over, leave unfinished new files
+// beside the settings file; the next start removes every one that no living process holds.
+TEST_F(SettingsDurability, WhatKilledWritersLeaveIsGoneAtTheNextStart) {
+    const QString lockName =
+        QFileInfo(QString::fromStdString(SettingsFile::lockPath(path().toStdString()))).fileName();
+    const auto beside = [this] {
+        return QDir(m_dir.path())
+            .entryList(
+                QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot,
+                QDir::Name)
+            .join(u' ')
+            .toStdString();
+    };
+    int roundsLeavingSomething = 0;
+    for (int round = 0; round < 200; ++round) {
+        QProcess writer;
+        writer.start(QStringLiteral(MR_SETTINGS_WRITER), {path(), QStringLiteral("Counter")});
+        ASSERT_TRUE(writer.waitForStarted());
+        // Its first write is done; the next is under way.
+        while (!writer.canReadLine()) {
+            ASSERT_TRUE(writer.waitForReadyRead(20000)) << "the writer stopped early";
+        }
+        ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+        writer.waitForFinished();
+        const std::string left = beside();
+        if (left != (lockName + QStringLiteral(" MoonRmbl50.conf")).toStdString() &&
+            left != "MoonRmbl50.conf") {
+            ++roundsLeavingSomething;
+        }
+    }
+    RecordProperty("RoundsLeavingSomething", roundsLeavingSomething);
+    // And some killed inside a write for sure: by the system, as the new file grows past a size.
+    for (int round = 0; round < 3; ++round) {
+        QProcess writer;
+        writer.start(QStringLiteral(MR_SETTINGS_WRITER),
+                     {path(), QStringLiteral("Counter"), QStringLiteral("--killed-past"),
+                      QString::number(64 * 1024)});
+        ASSERT_TRUE(writer.waitForFinished(20000));
+        ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit);
+        EXPECT_TRUE(QFile::exists(path() + QStringLiteral(".new"))) << beside();
+    }
+    const std::string whole = (lockName + QStringLiteral(" MoonRmbl50.conf")).toStdString();
+    {
+        SettingsFile store(path());
+        EXPECT_EQ(beside(), whole);
+        EXPECT_GE(counterOfWholeFile(), 1);
+    }
+
+    // A writer alive in the middle of its write keeps its new file until it is gone.
+    QProcess holder;
+    holder.start(QStringLiteral(MR_SETTINGS_WRITER), {path(), QStringLiteral("--hold")});
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(holder.waitForReadyRead(20000));
+    const QString unfinished = path() + QStringLiteral(".new");
+    QFile partial(unfinished);
+    ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+    partial.write("[General]\nBig=bbb");
+    partial.close();
+    { SettingsFile store(path()); }
+    EXPECT_TRUE(QFile::exists(unfinished));
+    ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
+    holder.waitForFinished();
+    { SettingsFile store(path()); }
+    EXPECT_EQ(beside(), whole);
 }
 
 // Killed between making its lock file and writing its name in it, a writer leaves an empty lock

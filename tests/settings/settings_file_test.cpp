@@ -1,16 +1,28 @@
-// The settings store on disk: where the file lands, the text it holds, how text reads back, and
-// what a damaged file or an unwritable folder does.
+// The settings store on disk: where the file lands, the text it holds, how text reads back, what
+// a damaged file or an unwritable folder does, and how it shares the file with other instances:
+// the lock, writes waiting for it, high scores compared under it, leftovers of killed writers,
+// things that are not files in its place, links and permissions.
 #include "settings/settings_file.h"
 
+#include "core/virtual_clock.h"
 #include "input/pad_mapping.h"
+#include "settings/settings_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -40,6 +52,19 @@ class SettingsFileTest : public ::testing::Test {
     }
 
     QString filePath() const { return m_configHome + "/Quenlar/MoonRmbl50.conf"; }
+    std::string lockPath() const { return SettingsFile::lockPath(filePath().toStdString()); }
+
+    QByteArray fileBytes() const {
+        QFile file(filePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The names in the settings folder.
+    QStringList folderEntries() const {
+        return QDir(m_configHome + "/Quenlar")
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
+    }
 
     void writeFile(const QByteArray& text) {
         ASSERT_TRUE(QDir().mkpath(m_configHome + "/Quenlar"));
@@ -142,9 +167,14 @@ TEST_F(SettingsFileTest, WriteIsOnDiskWhenTheCallReturns) {
     SettingsFile store;
     const std::vector<std::pair<const char*, int>> writes = {
         {"HiScore1", 5}, {"HiScore1", 7}, {"Key1", 40}, {"SoundMode", 2}, {"HiScore1", 123456}};
+    int n = 0;
     for (const auto& [name, value] : writes) {
         store.writeInteger(name, value);
-        QSettings fresh(filePath(), QSettings::IniFormat);
+        // Qt's reader, on a copy of its own: it keeps what it read of a path for the whole
+        // process while the file's size and time look the same.
+        const QString copy = m_dir.path() + "/copy" + QString::number(n++) + ".conf";
+        ASSERT_TRUE(QFile::copy(filePath(), copy));
+        QSettings fresh(copy, QSettings::IniFormat);
         EXPECT_EQ(fresh.value(QString::fromUtf8(name)).toString().toStdString(),
                   std::to_string(value));
         EXPECT_EQ(fileValues()[name], std::to_string(value));
@@ -290,6 +320,276 @@ TEST_F(SettingsFileTest, ConfigHomeFallsBackToTheHomeFolder) {
         SettingsFile store;
         store.writeInteger("HiScore2", 31);
         EXPECT_TRUE(QFile::exists(home + "/.config/Quenlar/MoonRmbl50.conf"));
+    }
+}
+
+// Takes the store's lock as another instance would (a lock of its own open file).
+class OtherInstance {
+  public:
+    explicit OtherInstance(const std::string& lockPath) {
+        int error = 0;
+        EXPECT_EQ(m_lock.take(lockPath, std::chrono::milliseconds(0), error),
+                  SettingsLock::Result::Held);
+    }
+    void letGo() { m_lock.release(); }
+
+  private:
+    SettingsLock m_lock;
+};
+
+// A write that cannot have the lock at once stays in memory: reads here see it, the file does
+// not, and the retry timer lands it once the lock is free, under the lock comparing the waiting
+// high score with what the other instance stored meanwhile.
+TEST_F(SettingsFileTest, AWriteWaitingForTheLockLandsWhenItIsFree) {
+    writeFile("[General]\nHiScore1=10\n; mine\n");
+    VirtualClock clock;
+    SettingsFile store(filePath(), &clock);
+    OtherInstance other(lockPath());
+    store.writeInteger("Key1", 5);
+    EXPECT_FALSE(store.lastWriteStored());
+    EXPECT_EQ(store.readInteger("Key1", 0), 5);
+    EXPECT_EQ(store.raiseInteger("HiScore1", 40), 40);
+    EXPECT_EQ(store.readInteger("HiScore1", 0), 40);
+    EXPECT_EQ(fileBytes(), "[General]\nHiScore1=10\n; mine\n");
+
+    clock.advance(SettingsFile::kRetryInterval * 3);
+    EXPECT_FALSE(store.lastWriteStored());
+    // Meanwhile the other instance stores a better score, then lets go.
+    writeFile("[General]\nHiScore1=100\n; mine\n");
+    other.letGo();
+    clock.advance(SettingsFile::kRetryInterval);
+    EXPECT_TRUE(store.lastWriteStored());
+    EXPECT_EQ(fileBytes(), "[General]\nHiScore1=100\nKey1=5\n; mine\n");
+    EXPECT_EQ(store.readInteger("HiScore1", 0), 100);
+    EXPECT_EQ(clock.untilNext(), -1) << "the retries stop once nothing waits";
+}
+
+// The high-score rule, decided in the store: a score is stored only when it beats the stored
+// integer; the result is what the store holds afterwards.
+TEST_F(SettingsFileTest, RaiseStoresOnlyAScoreThatBeatsTheStoredOne) {
+    struct Case {
+        const char* stored;  // nullptr: no such line
+        int score;
+        int expectResult;
+        const char* expectLine;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, 30, 30, "HiScore1=30"},  {"abc", 30, 30, "HiScore1=30"},
+        {"10", 30, 30, "HiScore1=30"},     {"30", 30, 30, "HiScore1=30"},
+        {"50", 30, 50, "HiScore1=50"},     {"-5", 0, 0, "HiScore1=0"},
+        {" 50 ", 30, 50, "HiScore1= 50 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "none");
+        const QByteArray before = QByteArray("[General]\nKey1=2\n") +
+                                  (c.stored ? QByteArray("HiScore1=") + c.stored + "\n" : "");
+        writeFile(before);
+        SettingsFile store(filePath());
+        EXPECT_EQ(store.raiseInteger("HiScore1", c.score), c.expectResult);
+        EXPECT_TRUE(store.lastWriteStored());
+        EXPECT_TRUE(fileBytes().contains(QByteArray("\n") + c.expectLine + "\n"))
+            << fileBytes().toStdString();
+        EXPECT_EQ(store.readInteger("HiScore1", -1), c.expectResult);
+    }
+}
+
+// Everything a writer of this store or an earlier version of the program may leave beside the
+// file goes at the next start, unless a living process still holds it; other files stay.
+TEST_F(SettingsFileTest, LeftoversGoWhenNoLivingProcessHoldsThem) {
+    writeFile("[General]\nKey1=2\n");
+    const QString base = m_configHome + "/Quenlar/MoonRmbl50.conf";
+    // Processes that were and are no more.
+    const auto deadProcess = [] {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            _exit(0);
+        }
+        waitpid(pid, nullptr, 0);
+        return pid;
+    };
+    const pid_t gone = deadProcess();
+    const pid_t goneToo = deadProcess();
+    ASSERT_GT(gone, 0);
+    ASSERT_GT(goneToo, 0);
+    const auto make = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("left");
+    };
+    const QStringList leftovers = {".new", ".previous-" + QString::number(gone), ".lock"};
+    const QStringList kept = {".previous-" + QString::number(getpid()), ".backup", ".notes", "-old",
+                              ".previous-x"};
+    for (const QString& suffix : leftovers + kept) {
+        make(base + suffix);
+    }
+    // A folder is nobody's leftover.
+    ASSERT_TRUE(QDir().mkpath(base + ".previous-" + QString::number(goneToo)));
+    // An earlier version's lock that a living process holds stays, the others' lock too.
+    const std::string heldOldLock = (base + ".lock").toStdString();
+    {
+        OtherInstance holder(lockPath());
+        SettingsFile store(filePath());
+        EXPECT_EQ(folderEntries().size(), leftovers.size() + kept.size() + 3)
+            << folderEntries().join(' ').toStdString();
+    }
+    {
+        OtherInstance holder(heldOldLock);
+        SettingsFile store(filePath());
+        EXPECT_TRUE(QFile::exists(base + ".lock"));
+        EXPECT_FALSE(QFile::exists(base + ".new"));
+    }
+    SettingsFile store(filePath());
+    QStringList expected = {".MoonRmbl50.conf.lock", "MoonRmbl50.conf",
+                            "MoonRmbl50.conf.previous-" + QString::number(goneToo)};
+    for (const QString& suffix : kept) {
+        expected << "MoonRmbl50.conf" + suffix;
+    }
+    expected.sort();
+    EXPECT_EQ(folderEntries(), expected);
+    EXPECT_EQ(store.readInteger("Key1", 0), 2);
+}
+
+// Captures what the code run in it writes to stderr.
+class StderrCapture {
+  public:
+    StderrCapture() : m_file(std::tmpfile()), m_saved(dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        dup2(fileno(m_file), STDERR_FILENO);
+    }
+    ~StderrCapture() { restore(); }
+    std::string text() {
+        restore();
+        std::string out;
+        std::rewind(m_file);
+        for (int c = std::fgetc(m_file); c != EOF; c = std::fgetc(m_file)) {
+            out += static_cast<char>(c);
+        }
+        return out;
+    }
+
+  private:
+    void restore() {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+            m_saved = -1;
+        }
+    }
+    std::FILE* m_file;
+    int m_saved;
+};
+
+// Something that is not a regular file in the file's place is never opened for reading nor
+// replaced: the store reads defaults, keeps its writes in memory and says so once on stderr. A
+// FIFO nobody writes to cannot hang it.
+TEST_F(SettingsFileTest, SomethingNotARegularFileIsNeitherReadNorReplaced) {
+    const auto kindOf = [](const QString& path) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT
+                                                                        : 0u;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool(const QByteArray&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"fifo", [](const QByteArray& p) { return ::mkfifo(p.constData(), 0644) == 0; }},
+        {"directory", [](const QByteArray& p) { return ::mkdir(p.constData(), 0755) == 0; }},
+        {"socket",
+         [](const QByteArray& p) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::memcpy(address.sun_path, p.constData(), static_cast<std::size_t>(p.size()));
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             const bool made =
+                 ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+             ::close(fd);
+             return made;
+         }},
+        {"device (as root)",
+         [](const QByteArray& p) {
+             return ::mknod(p.constData(), S_IFCHR | 0644, makedev(1, 3)) == 0;
+         }},
+        {"a link to a fifo",
+         [](const QByteArray& p) {
+             return ::mkfifo((p + ".fifo").constData(), 0644) == 0 &&
+                    ::symlink("MoonRmbl50.conf.fifo", p.constData()) == 0;
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useConfigHome(m_dir.path() + "/node" + QString::number(n++));
+        ASSERT_TRUE(QDir().mkpath(m_configHome + "/Quenlar"));
+        if (!c.make(QFile::encodeName(filePath()))) {
+            continue;  // a device needs root
+        }
+        const auto kind = kindOf(filePath());
+        StderrCapture err;
+        {
+            SettingsFile store;
+            EXPECT_EQ(store.readInteger("Key1", 2), 2);
+            EXPECT_TRUE(store.readBool("FullscreenMode", true));
+            store.writeInteger("Key1", 7);
+            EXPECT_FALSE(store.lastWriteStored());
+            EXPECT_EQ(store.readInteger("Key1", 2), 7) << "the value stays in memory";
+            store.writeBool("FullscreenMode", false);
+            EXPECT_EQ(store.readText("Pad1"), std::nullopt);
+        }
+        EXPECT_EQ(kindOf(filePath()), kind);
+        const std::string said = err.text();
+        EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+}
+
+// A symbolic link in the file's place is followed: its target is read and replaced, the link
+// stays a link, also when it names a file not made yet.
+TEST_F(SettingsFileTest, ASymbolicLinkIsFollowedToTheFileItNames) {
+    ASSERT_TRUE(QDir().mkpath(m_configHome + "/Quenlar"));
+    ASSERT_TRUE(QDir().mkpath(m_dir.path() + "/elsewhere"));
+    const QString target = m_dir.path() + "/elsewhere/real.conf";
+    ASSERT_EQ(::symlink("../elsewhere/real.conf", QFile::encodeName(filePath()).constData()), 0);
+    {
+        SettingsFile store;
+        store.writeInteger("Key1", 4);
+        EXPECT_TRUE(store.lastWriteStored());
+        store.writeInteger("Key2", 5);
+    }
+    EXPECT_TRUE(QFileInfo(filePath()).isSymLink());
+    QFile real(target);
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    EXPECT_EQ(real.readAll(), "[General]\nKey1=4\nKey2=5\n");
+    EXPECT_EQ(SettingsFile().readInteger("Key2", 0), 5);
+}
+
+// A new file gets what the user's umask leaves; a replaced one keeps its permissions.
+TEST_F(SettingsFileTest, PermissionsAreTheUmasksOrTheOldFiles) {
+    struct Case {
+        mode_t umask;
+        mode_t existing;  // 0: no file yet
+        mode_t expect;
+    };
+    const std::vector<Case> cases = {
+        {077, 0, 0600}, {022, 0, 0644}, {002, 0, 0664}, {022, 0600, 0600}, {077, 0664, 0664}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.umask) + " " + std::to_string(c.existing));
+        useConfigHome(m_dir.path() + "/mode" + QString::number(n++));
+        if (c.existing != 0) {
+            writeFile("[General]\n");
+            ASSERT_EQ(::chmod(QFile::encodeName(filePath()).constData(), c.existing), 0);
+        }
+        const mode_t saved = ::umask(c.umask);
+        {
+            SettingsFile store;
+            store.writeInteger("Key1", 3);
+        }
+        ::umask(saved);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(filePath()).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.expect);
     }
 }
 
