@@ -1,5 +1,6 @@
 #include "skin/skin_folders.h"
 
+#include "settings/settings_disk.h"
 #include "skin/ini_file.h"
 #include "skin/skin_config.h"
 
@@ -17,6 +18,8 @@ namespace mr {
 namespace {
 
 const QString kConfigName = QStringLiteral("Config.ini");
+// Far above any skin's Config.ini; a file past it is not copied.
+constexpr std::size_t kConfigCopyLimit = 64 * 1024 * 1024;
 
 QString joined(const QString& base, const QString& relative) {
     return QDir(base).filePath(relative);
@@ -189,16 +192,13 @@ QString SkinFolders::prepareConfigForEditing() const {
     }
     if (!QFileInfo(userConfig()).isFile() && QFileInfo(programConfig()).isFile() &&
         QDir().mkpath(m_places.userFolder)) {
-        // Copied through a temporary name, so a copy cut short is never taken for the user's.
-        const QString partial = userConfig() + QStringLiteral(".partial");
-        QFile::remove(partial);
-        if (QFile::copy(programConfig(), partial)) {
-            // The installed file is read-only; the user's copy is theirs to edit.
-            QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                               QFileDevice::ReadGroup | QFileDevice::ReadOther);
-            if (!QFile::rename(partial, userConfig())) {
-                QFile::remove(partial);
-            }
+        // Copied through a temporary name, so a copy cut short is never taken for the user's;
+        // the installed file is read-only, the copy is the user's own, made as their umask says.
+        const FileRead program =
+            readRegularFile(QFile::encodeName(programConfig()).toStdString(), kConfigCopyLimit);
+        const std::string copy = QFile::encodeName(userConfig()).toStdString();
+        if (program.state == FileRead::State::Read) {
+            replaceFile(copy, program.bytes, copy + ".partial", std::nullopt);
         }
     }
     return configPath();

@@ -164,6 +164,25 @@ TEST_F(SkinFoldersTest, EditingInAReadOnlyProgramFolderCopiesConfigIniOnce) {
     EXPECT_EQ(read(in(user(), "Config.ini")), "[Common]\nGameWidth=600\n");
 }
 
+// The copy is the user's file: it gets what their umask leaves of read and write for all,
+// whatever the installed file's permissions.
+TEST_F(SkinFoldersTest, TheUserCopyIsMadeAsTheUmaskSays) {
+    write(in(program(), "Config.ini"), "[Common]\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(in(program(), "Config.ini")).constData(), 0444), 0);
+    for (const mode_t mask : {mode_t{077}, mode_t{022}, mode_t{002}}) {
+        SCOPED_TRACE(mask);
+        QDir(user()).removeRecursively();
+        const mode_t saved = ::umask(mask);
+        const QString copy = folders(false).prepareConfigForEditing();
+        ::umask(saved);
+        ASSERT_EQ(copy, in(user(), "Config.ini"));
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+        EXPECT_EQ(read(copy), "[Common]\n");
+    }
+}
+
 TEST_F(SkinFoldersTest, ACopyThatCannotBeMadeLeavesTheProgramFile) {
     write(in(program(), "Config.ini"), "[Common]\n");
     // The user's data folder is a file: no folder can be made there.
