@@ -2,14 +2,13 @@
 
 #include "skin/game_menu_picture.h"
 #include "skin/ini_file.h"
+#include "skin/load_notices.h"
 #include "skin/picture_budget.h"
 #include "skin/picture_loader.h"
 #include "skin/skin_config.h"
 #include "skin/skin_findings.h"
 #include "skin/zoom.h"
 
-#include <QDebug>
-#include <QSet>
 #include <algorithm>
 
 namespace mr {
@@ -378,57 +377,6 @@ void noteFallback(SkinFindings& findings, QStringView section, QStringView key, 
         subject,
         {},
         invalidIntegerMessage(text) + QStringLiteral(": %1 is used").arg(defaultValue)});
-}
-
-// Said on the standard error once in a run, however often the skin is loaded again.
-void sayOnce(const QString& text) {
-    static QSet<QString> said;
-    if (!said.contains(text)) {
-        said.insert(text);
-        qWarning().noquote() << text;
-    }
-}
-
-// What reading the file found that the program reads past: a check reports it; the program
-// says once that a file was cut short, and reads what was not text as it always has.
-void noteReading(const IniFile& ini, const SkinRequest& request) {
-    const int capMib = static_cast<int>(IniFile::kMaxBytes / (1024 * 1024));
-    if (ini.truncated()) {
-        if (request.findings) {
-            request.findings->add(SkinFinding{
-                SkinFinding::Level::Error,
-                0,
-                request.configPath,
-                {},
-                QStringLiteral("larger than the %1 MiB the program reads: the rest is left out")
-                    .arg(capMib)});
-        } else {
-            sayOnce(QStringLiteral("moonrambler: %1 is larger than %2 MiB: only its first %2 MiB "
-                                   "are read")
-                        .arg(request.configPath)
-                        .arg(capMib));
-        }
-    }
-    if (request.findings && !ini.textFault().isEmpty()) {
-        request.findings->add(
-            SkinFinding{SkinFinding::Level::Error, 0, request.configPath, {}, ini.textFault()});
-    }
-}
-
-// The pictures past the budget, in one message: a check hears each picture and says it once for
-// all its loads; the program says it once on stderr.
-void tellOverBudget(const SkinOutcome& out, const SkinRequest& request) {
-    if (out.overBudget.empty()) {
-        return;
-    }
-    if (request.findings) {
-        for (const auto& picture : out.overBudget) {
-            request.findings->pictureOverBudget(picture);
-        }
-        return;
-    }
-    sayOnce(QStringLiteral("moonrambler: the skin's pictures: ") +
-            overBudgetText(request.pictureBudget, out.overBudget));
 }
 
 // The in-game menu's two elements follow the mode on every load, even a failed one.
