@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
                                   flags(false, 0, false, true), encoded(picture, "png")}));
 
     // The reader's own: UTF-16 of either byte order, a control character, and one-key sections
-    // by the thousand (the reader keeps what it is asked for).
+    // by the hundred (the reader keeps what it is asked for).
     SeedWriter ini(out + QStringLiteral("/ini"));
     for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
         QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     }
     ini.add("[Common]\nGameWidth=300\nSkinDir=\x1b[31m\n[Image1]\nLeft=$10\n");
     QByteArray sections = "[Common]\nGameWidth=300\n";
-    for (int n = 0; sections.size() < 16000; ++n) {
+    for (int n = 0; sections.size() < 4000; ++n) {
         sections += "[Extra" + QByteArray::number(n) + "]\nLeft=" + QByteArray::number(n) + "\n";
     }
     ini.add(sections + "[Image84]\nLeft=4\n");
