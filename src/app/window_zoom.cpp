@@ -3,6 +3,7 @@
 #include "app/context_menu.h"
 #include "core/settings_names.h"
 #include "desktop/monitors.h"
+#include "desktop/window_state.h"
 #include "skin/picture_budget.h"
 
 namespace mr {
@@ -72,8 +73,10 @@ void WindowZoom::change(int setting) {
 
 void WindowZoom::apply(const ZoomPlace& place) {
     m_place = place;
-    if (m_fullscreen) {
-        // Not fixed: the window system's full-screen size comes through, and is what counts.
+    if (m_fullscreen && WindowState::compositorPlaces()) {
+        // Qt holds a fixed window to its size against the compositor's: not fixed there, the
+        // full-screen size the compositor gives comes through. (An X window manager's size
+        // comes through anyway, and a tiling one floats a window that was fixed when mapped.)
         m_window.setMinimumSize(0, 0);
         m_window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         m_window.resize(place.clientSize);

@@ -11,6 +11,7 @@
 #include "windows/splash_form.h"
 
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <QApplication>
 #include <QFile>
@@ -127,16 +128,20 @@ TEST_F(MainWindow, FullScreenIsLaidOutForTheSizeTheWindowGets) {
     form->startDevice();
     ASSERT_TRUE(form->isFullScreen());
     const QSize given(1000, 700);
-    form->resize(given);
+    const auto giveSize = [&form](QSize size) {
+        QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+            form->windowHandle(), QRect(form->pos(), size));
+    };
+    giveSize(given);
     EXPECT_EQ(form->size(), given);
     // (1000 - 558) / 2, (700 - 370) / 2
     EXPECT_EQ(form->lcd()[El::im_background].rect, (Rect{221, 165, 558, 370}));
     EXPECT_EQ(form->faceView().geometry(), QRect(QPoint(0, 0), given));
 
-    // Windowed, the window keeps the face's size.
+    // Windowed, a size change is no new layout.
     form->pm_10_fullscreenClick();
-    form->resize(given);
-    EXPECT_EQ(form->size(), QSize(558, 370));
+    giveSize(given);
+    EXPECT_EQ(form->lcd()[El::im_background].rect, (Rect{0, 0, 558, 370}));
 }
 
 TEST_F(MainWindow, MissingConfigIsReportedAndEndsTheProgram) {

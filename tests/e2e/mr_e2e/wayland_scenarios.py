@@ -251,13 +251,13 @@ def kwin_xwayland_scale_2_goes_native(s, desk):
 def sway_xwayland_scale_1_5_choice(s, desk):
     """sway at scale 1.5 with XWayland: with no scale announced the program runs natively, full
     screen over the output's 1280 x 800 logical pixels; QT_QPA_PLATFORM=xcb still makes it an X
-    client; and once the X server announces the scale (Xft.dpi 192) it stays an X client by
-    itself."""
-    s.write_settings(dict(DIRECT_START, FullscreenMode="1"))
+    client (out of full screen a floating window of the face's size); and once the X server
+    announces the scale (Xft.dpi 192) it stays an X client by itself."""
     runs = (("no scale announced", None, "wayland"),
             ("QT_QPA_PLATFORM=xcb", "xcb", "xcb"),
             ("Xft.dpi 192", None, "xcb"))
     for how, platform, chosen in runs:
+        s.write_settings(dict(DIRECT_START, FullscreenMode="1"))
         if how.startswith("Xft.dpi"):
             desk.x_run(["xrdb", "-merge"], input=b"Xft.dpi: 192\n", check=True)
         s.launch(extra_env=desk.env(platform))
@@ -271,6 +271,12 @@ def sway_xwayland_scale_1_5_choice(s, desk):
             shot.pixel(x, y)[:3] == desk.background for y in range(0, 1200, 50)
             for x in range(0, 1920, 50)))
         s.keep(s.last_shot, "fullscreen-" + chosen + ("-xft-dpi" if "dpi" in how else ""))
+        if how == "QT_QPA_PLATFORM=xcb":
+            # Out of full screen an X client of the face's size floats, as a fixed-size window
+            # does under sway, rather than filling a tile.
+            s.key("F12")
+            w = desk.wait_window(MAIN_TITLE, where=lambda w: not w.fullscreen)
+            expect((w.width, w.height) == (558, 370), f"{how}: out of full screen sway has {w}")
         s.key("Escape")
         code = s.wait_exit()
         expect(code == 0, f"{how}: exit code {code} after Escape")
