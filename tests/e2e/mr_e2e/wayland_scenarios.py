@@ -154,7 +154,7 @@ def _full_screen_on_the_windows_output(s, desk):
     d = Device(s)
 
     def full_screen_on(output, what):
-        offset = d.skin.offsets(True, (output.width, output.height))
+        offset = d.skin.offsets(True, output.screen[2:])
         d.face = d.skin.face((output.screen[0] + offset[0], output.screen[1] + offset[1]))
         d.wait_lcd(what, is_power_up, timeout=15)
         return s.last_shot
