@@ -10,34 +10,33 @@
 
 namespace mr {
 
-namespace {
+UniqueFd::~UniqueFd() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
 
-// A file descriptor closed when it goes.
-class Fd final {
-  public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
         if (m_fd >= 0) {
             ::close(m_fd);
         }
+        m_fd = other.release();
     }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    // Closes it now; close reports a write that failed late (on some file systems).
-    int close() {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
+    return *this;
+}
 
-  private:
-    int m_fd;
-};
+int UniqueFd::release() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
 
-bool isRegular(mode_t mode) { return S_ISREG(mode); }
-
-}  // namespace
+int UniqueFd::close() {
+    const int result = ::close(m_fd);
+    m_fd = -1;
+    return result;
+}
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -52,31 +51,53 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+OpenedFile openRegularFile(const std::string& path) {
+    OpenedFile result;
+    if (::stat(path.c_str(), &result.info) != 0) {
+        result.error = errno;
+        result.state = errno == ENOENT || errno == ENOTDIR ? OpenedFile::State::Missing
+                                                           : OpenedFile::State::Failed;
+        return result;
+    }
+    if (!S_ISREG(result.info.st_mode)) {
+        result.state = OpenedFile::State::NotRegular;
+        return result;
+    }
+    result.fd = UniqueFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (result.fd.get() < 0) {
+        result.error = errno;
+        result.state = errno == ENOENT ? OpenedFile::State::Missing : OpenedFile::State::Failed;
+        return result;
+    }
+    if (::fstat(result.fd.get(), &result.info) != 0 || !S_ISREG(result.info.st_mode)) {
+        result.fd = UniqueFd();
+        result.state = OpenedFile::State::NotRegular;
+        return result;
+    }
+    result.state = OpenedFile::State::Open;
+    return result;
+}
+
 FileRead readRegularFile(const std::string& path, std::size_t limit) {
     FileRead result;
-    struct stat info {};
-    // Looked at before it is opened: opening some devices does something by itself.
-    if (::stat(path.c_str(), &info) != 0) {
-        result.error = errno;
-        result.state = errno == ENOENT || errno == ENOTDIR ? FileRead::State::Missing
-                                                           : FileRead::State::Failed;
-        return result;
+    OpenedFile opened = openRegularFile(path);
+    switch (opened.state) {
+        case OpenedFile::State::Open:
+            break;
+        case OpenedFile::State::Missing:
+            result.error = opened.error;
+            result.state = FileRead::State::Missing;
+            return result;
+        case OpenedFile::State::NotRegular:
+            result.state = FileRead::State::NotRegular;
+            return result;
+        case OpenedFile::State::Failed:
+            result.error = opened.error;
+            result.state = FileRead::State::Failed;
+            return result;
     }
-    if (!isRegular(info.st_mode)) {
-        result.state = FileRead::State::NotRegular;
-        return result;
-    }
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        result.error = errno;
-        result.state = errno == ENOENT ? FileRead::State::Missing : FileRead::State::Failed;
-        return result;
-    }
-    // It may have been replaced by something else between the look and the opening.
-    if (::fstat(fd.get(), &info) != 0 || !isRegular(info.st_mode)) {
-        result.state = FileRead::State::NotRegular;
-        return result;
-    }
+    const UniqueFd& fd = opened.fd;
+    const struct stat& info = opened.info;
     result.mode = info.st_mode & 07777;
     if (static_cast<unsigned long long>(info.st_size) > limit) {
         result.state = FileRead::State::TooLarge;
@@ -156,7 +177,8 @@ int makeFolders(const std::string& folder) {
 int replaceFile(const std::string& path, std::string_view bytes, const std::string& temporary,
                 std::optional<mode_t> mode) {
     ::unlink(temporary.c_str());
-    Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    UniqueFd fd(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (fd.get() < 0) {
         return errno;
     }
@@ -185,7 +207,7 @@ int replaceFile(const std::string& path, std::string_view bytes, const std::stri
         return fail(errno);
     }
     // The rename itself is on disk once the folder is.
-    Fd folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0) {
         ::fsync(folder.get());
     }

@@ -4,6 +4,7 @@
 // a new file replaces the old one whole (a temporary beside it, synced, renamed over it, the
 // folder synced), so a reader or a crash only ever meets the old file or the new one.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -12,6 +13,46 @@
 #include <string_view>
 
 namespace mr {
+
+// A file descriptor closed when it goes.
+class UniqueFd final {
+  public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : m_fd(fd) {}
+    ~UniqueFd();
+    UniqueFd(UniqueFd&& other) noexcept : m_fd(other.release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    int get() const { return m_fd; }
+    // Hands the descriptor over to whoever closes it then.
+    int release();
+    // Closes it now; close reports a write that failed late (on some file systems).
+    int close();
+
+  private:
+    int m_fd = -1;
+};
+
+// A file opened for reading, or why not.
+struct OpenedFile {
+    enum class State {
+        Open,        // fd is open on a regular file, info is its status
+        Missing,     // nothing by that name (nor the folder)
+        NotRegular,  // a FIFO, device, socket or directory: never read
+        Failed,      // error says why
+    };
+    State state = State::Missing;
+    UniqueFd fd;
+    int error = 0;  // the errno, when Missing or Failed
+    struct stat info {};
+};
+
+// Opens a regular file for reading, links followed, so that nothing can block: what stands at
+// the path is looked at before it is opened (opening some devices does something by itself),
+// the opening never waits, and a FIFO or a device put in its place between the look and the
+// opening is refused like one found at the look.
+OpenedFile openRegularFile(const std::string& path);
 
 struct FileRead {
     enum class State {

@@ -1,7 +1,8 @@
 #include "skin/ini_file.h"
 
+#include "skin/skin_file.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <cstdint>
 
@@ -109,17 +110,11 @@ int hexDigit(QChar c) {
 
 IniFile IniFile::fromFile(const QString& path, QString* error, const Keep& keep) {
     // A FIFO or a device is never opened: reading one could wait or run on without end.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
+    QFile file;
+    QString reason;
+    if (openSkinFile(file, path, &reason) != OpenedFile::State::Open) {
         if (error) {
-            *error = QStringLiteral("not a regular file");
-        }
-        return IniFile{};
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) {
-            *error = file.errorString();
+            *error = reason;
         }
         return IniFile{};
     }

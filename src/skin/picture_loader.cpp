@@ -2,10 +2,7 @@
 
 #include "skin/jpeg_scans.h"
 #include "skin/picture_budget.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "skin/skin_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,25 +28,6 @@ constexpr int kAllocationLimitMb = 256;
 
 DecodedPicture failed(PictureFailure failure, const QString& reason, const QString& path) {
     return {QImage(), QStringLiteral("%1: %2").arg(reason, path), failure, reason};
-}
-
-// Opens the file for reading when it is a regular file, without waiting: a FIFO put in a
-// picture's place between a look and the opening is refused like one found at the look.
-bool openRegular(QFile& file, const QString& path, QString* reason, bool* regular) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    *regular = true;
-    if (fd < 0) {
-        *reason = qt_error_string(errno);
-        return false;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        *regular = false;
-        *reason = QStringLiteral("not a regular file");
-        return false;
-    }
-    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
 }
 
 }  // namespace
@@ -95,12 +73,15 @@ DecodedPicture decodePictureFile(const QString& path, const QByteArray& format,
     if (QImageReader::allocationLimit() != kAllocationLimitMb) {
         QImageReader::setAllocationLimit(kAllocationLimitMb);
     }
+    // A FIFO put in a picture's place between the loader's look and this opening is refused
+    // like one found at the look.
     QFile file;
     QString reason;
-    bool regular = true;
-    if (!openRegular(file, path, &reason, &regular)) {
-        return failed(regular ? PictureFailure::Undecodable : PictureFailure::Refused, reason,
-                      path);
+    if (const OpenedFile::State opened = openSkinFile(file, path, &reason);
+        opened != OpenedFile::State::Open) {
+        return failed(opened == OpenedFile::State::NotRegular ? PictureFailure::Refused
+                                                              : PictureFailure::Undecodable,
+                      reason, path);
     }
     // Each scan of a progressive JPEG is decoded over the whole picture: thousands of them
     // would hold the program for minutes.

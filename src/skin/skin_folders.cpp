@@ -43,19 +43,21 @@ QString skinFolderFault(const QString& folder) {
     if (dir < 0) {
         return QStringLiteral("cannot be read: %1").arg(systemReason());
     }
-    // Opened without waiting, so that a FIFO in its place is told, not waited on.
-    const int config = ::openat(dir, "Config.ini", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    const int openError = errno;
     ::close(dir);
-    if (config < 0) {
-        errno = openError;
-        return openError == ENOENT
-                   ? QStringLiteral("holds no Config.ini")
-                   : QStringLiteral("Config.ini cannot be read: %1").arg(systemReason());
+    // Looked at and opened without waiting, so that a FIFO in its place is told, not waited on.
+    const OpenedFile config =
+        openRegularFile(QFile::encodeName(joined(folder, kConfigName)).toStdString());
+    switch (config.state) {
+        case OpenedFile::State::Open:
+            return {};
+        case OpenedFile::State::Missing:
+            return QStringLiteral("holds no Config.ini");
+        case OpenedFile::State::NotRegular:
+            return QStringLiteral("its Config.ini is not a regular file");
+        case OpenedFile::State::Failed:
+            break;
     }
-    const bool regular = ::fstat(config, &status) == 0 && S_ISREG(status.st_mode);
-    ::close(config);
-    return regular ? QString() : QStringLiteral("its Config.ini is not a regular file");
+    return QStringLiteral("Config.ini cannot be read: %1").arg(qt_error_string(config.error));
 }
 
 SkinFolders SkinFolders::fixed(const QString& configPath) {
