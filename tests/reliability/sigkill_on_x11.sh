@@ -31,14 +31,6 @@ start_program() {
     app=$!
 }
 stored() { sed -n "s/^$1=//p" "$conf"; }
-window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-geometry() {
-    local id
-    id=$(window 'Moon Rambler') || true
-    [ -n "$id" ] || return 1
-    xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-        /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}'
-}
 # wait_until SECONDS WHAT COMMAND...: polls the command until it succeeds.
 wait_until() {
     local seconds=$1 what=$2
@@ -51,15 +43,15 @@ wait_until() {
     cat "$work/app.log" >&2
     return 1
 }
-geometry_is() { [ "$(geometry || true)" = "$1" ]; }
-has_window() { [ -n "$(window "$1")" ]; }
+geometry_is() { [ "$(window_geometry 'Moon Rambler' || true)" = "$1" ]; }
+has_window() { [ -n "$(window_id "$1" || true)" ]; }
 windows_shown() { xdotool search --onlyvisible --class moonrambler 2>/dev/null | wc -l; }
 more_windows_than() { [ "$(windows_shown)" -gt "$1" ]; }
 stored_is() { [ "$(stored "$1")" = "$2" ]; }
 stored_is_not() { [ "$(stored "$1")" != "$2" ]; }
 focus() {
     local id
-    id=$(window "$1")
+    id=$(window_id "$1" || true)
     xdotool windowfocus --sync "$id" 2>/dev/null || true
 }
 
