@@ -1,10 +1,8 @@
 // The device's hot paths on the virtual clock with empty seams: one game tick on a busy board,
 // the power-up pattern, the score display, and a whole game from the choice to the clock.
-#include "core/device.h"
 #include "core/lcd/lcd_tables.h"
 #include "core/lcd/vid.h"
-#include "core/stand_ins.h"
-#include "core/virtual_clock.h"
+#include "core/stand_in_device.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,9 +30,9 @@ void dressModel(LcdModel& lcd) {
     }
 }
 
-struct Rig {
+struct Rig : StandInDevice {
     // In game A as the buttons start it: power-up, clock, a short press, the wait.
-    Rig() {
+    Rig() : StandInDevice(7) {
         dressModel(lcd);
         device.Gam_Set_Mode();
         device.Inp_time_down();
@@ -43,13 +41,6 @@ struct Rig {
         device.Inp_game_a_up();
         clock.advance(1750);
     }
-    VirtualClock clock;
-    LcdModel lcd;
-    SilentSound sound;
-    NoSettings settings;
-    StillClock localTime;
-    RepeatableRandom random{7};
-    Device device{DeviceSeams{clock, lcd, sound, settings, localTime, random}};
 };
 
 // Stands the hero at the post where an uncaught item waits, so the game never ends and the

@@ -2,9 +2,7 @@
 // windowed face (558 x 370) and full screen (1920 x 1080) over a stretched backdrop; windowed,
 // also the repaint that brings the window's see-through shape up to date for what it drew; and
 // the default skin at zoom 1, 2 and 4, windowed and full screen on 3840 x 2160.
-#include "core/device.h"
-#include "core/stand_ins.h"
-#include "core/virtual_clock.h"
+#include "core/stand_in_device.h"
 #include "skin/face_painter.h"
 #include "skin/game_menu_picture.h"
 #include "skin/qt_picture.h"
@@ -72,7 +70,8 @@ void dressFace(LcdModel& lcd, QPoint offset, bool fullscreen, QSize client) {
 
 // A device in game A on a virtual clock, over the model a rig paints; tick() runs one game tick
 // (a new game when one ends), and changed gathers what the model reported since it was cleared.
-struct GameRig {
+struct GameRig : StandInDevice {
+    GameRig() : StandInDevice(7) {}
     void startGame() {
         device.DeviceMode = 8;
         device.Gam_Set_Mode();
@@ -85,13 +84,6 @@ struct GameRig {
     }
 
     QRegion changed;
-    VirtualClock clock;
-    LcdModel lcd;
-    SilentSound sound;
-    NoSettings settings;
-    StillClock localTime;
-    RepeatableRandom random{7};
-    Device device{DeviceSeams{clock, lcd, sound, settings, localTime, random}};
 };
 
 // The repaint of what each game tick changed, with the pixels it repainted counted.

@@ -1,8 +1,6 @@
 #include "skin/check/sheet_poses.h"
 
-#include "core/device.h"
-#include "core/stand_ins.h"
-#include "core/virtual_clock.h"
+#include "core/stand_in_device.h"
 #include "skin/check/skin_checker.h"
 #include "skin/face_painter.h"
 #include "skin/skin_loader.h"
@@ -20,17 +18,17 @@ class SheetDevice {
     SheetDevice(const SkinFolders& folders, bool fullscreen, const IniFile* config) {
         SkinRequest request(folders.configPath(), fullscreen, kCheckScreen, folders);
         request.config = config;
-        m_outcome = Gfx_Load_Skin(m_lcd, request);
+        m_outcome = Gfx_Load_Skin(m_posed.lcd, request);
     }
 
-    Device& device() { return m_device; }
-    VirtualClock& clock() { return m_clock; }
-    const LcdModel& lcd() const { return m_lcd; }
+    Device& device() { return m_posed.device; }
+    VirtualClock& clock() { return m_posed.clock; }
+    const LcdModel& lcd() const { return m_posed.lcd; }
     const SkinOutcome& outcome() const { return m_outcome; }
 
     // The frame as the window would show it; windowed, the see-through pixels as a chequer.
     QImage frame() const {
-        QImage image = renderFace(m_lcd, m_outcome.clientSize, m_outcome.windowColor);
+        QImage image = renderFace(m_posed.lcd, m_outcome.clientSize, m_outcome.windowColor);
         if (m_outcome.colorKeyOn) {
             showSeeThrough(image, m_outcome.colorKey);
         }
@@ -50,13 +48,7 @@ class SheetDevice {
         }
     }
 
-    VirtualClock m_clock;
-    LcdModel m_lcd;
-    SilentSound m_sound;
-    NoSettings m_settings;
-    StillClock m_time{LocalDateTime{2024, 6, 21, kSheetHour, kSheetMinute, 0}};
-    RepeatableRandom m_draws{kSheetSeed};
-    Device m_device{DeviceSeams{m_clock, m_lcd, m_sound, m_settings, m_time, m_draws}};
+    StandInDevice m_posed{kSheetSeed, LocalDateTime{2024, 6, 21, kSheetHour, kSheetMinute, 0}};
     SkinOutcome m_outcome;
 };
 
