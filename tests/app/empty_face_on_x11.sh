@@ -28,21 +28,10 @@ printf '[General]\nFullscreenMode=0\nSplashScreen=0\nSoundMode=2\n' \
     exec ./moonrambler --skin "$work/bare") >"$work/app.log" 2>&1 &
 app=$!
 
-window() {  # -> "id x y w h" of the first visible main window
-    local id
-    id=$(xdotool search --onlyvisible --name 'Moon Rambler' 2>/dev/null | head -n 1) || true
-    [ -n "$id" ] || return 1
-    xwininfo -id "$id" | awk -v id="$id" '/Absolute upper-left X/{x=$4}
-        /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print id, x, y, w, h}'
-}
 # (1280 - 558) div 2 = 361, (800 - 370) div 2 = 215
-for _ in $(seq 100); do
-    [ "$(window | cut -d' ' -f2- || true)" = "361 215 558 370" ] && break
-    sleep 0.1
-done
-[ "$(window | cut -d' ' -f2- || true)" = "361 215 558 370" ] ||
+wait_geometry 'Moon Rambler' "361 215 558 370" ||
     fail "no centred 558 x 370 window ($(cat "$work/app.log"))"
-id=$(window | cut -d' ' -f1)
+id=$(window_id 'Moon Rambler')
 sleep 0.5  # the first paint and the shape after it; not a measure of speed
 
 # Every pixel where the window stands is the desktop's.

@@ -31,24 +31,9 @@ start() {
         XDG_RUNTIME_DIR="$work" exec ./moonrambler "$@") >>"$work/app.log" 2>&1 &
     app=$!
 }
-window() {  # window NAME -> "id x y w h" of the first visible one
-    local id
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-    [ -n "$id" ] || return 1
-    xwininfo -id "$id" | awk -v id="$id" '/Absolute upper-left X/{x=$4}
-        /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print id, x, y, w, h}'
-}
-pixel() {
-    import -window root -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR==2{print $2}' |
-        tr -d '()' | cut -d, -f1-3
-}
 
 start --skin "$work/green"
-for _ in $(seq 100); do
-    [ "$(window 'Moon Rambler' | cut -d' ' -f2- || true)" = "361 215 558 370" ] && break
-    sleep 0.1
-done
-[ "$(window 'Moon Rambler' | cut -d' ' -f2- || true)" = "361 215 558 370" ] ||
+wait_geometry 'Moon Rambler' "361 215 558 370" ||
     fail "no centred 558 x 370 window ($(cat "$work/app.log"))"
 sleep 0.5
 corner=$(pixel 362 216)
@@ -71,5 +56,5 @@ app=""
 [ "$status" -eq 2 ] || fail "exit status $status for a folder without Config.ini, expected 2"
 grep -qx "moonrambler: --skin $work/empty: holds no Config.ini" "$work/app.log" ||
     fail "no reason on stderr: $(cat "$work/app.log")"
-! window '^Error$' >/dev/null || fail "a message window for a folder without Config.ini"
+! window_geometry '^Error$' >/dev/null || fail "a message window for a folder without Config.ini"
 echo "--skin shows the skin folder's face; a folder without Config.ini is told on stderr"

@@ -21,28 +21,8 @@ printf '[General]\nFullscreenMode=0\nSplashScreen=0\nSoundMode=2\n' \
     >"$work/app.log" 2>&1 &
 app=$!
 
-geometry() {
-    local id
-    id=$(xdotool search --onlyvisible --name 'Moon Rambler' 2>/dev/null | head -n 1) || true
-    [ -n "$id" ] || return 1
-    xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-        /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}'
-}
-wait_for() {  # wait_for "x y w h"
-    for _ in $(seq 100); do
-        [ "$(geometry || true)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    echo "window geometry is '$(geometry || true)', expected '$1'" >&2
-    return 1
-}
-pixel() {  # pixel X Y -> "r,g,b"
-    import -window root -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR==2{print $2}' |
-        tr -d '()' | cut -d, -f1-3
-}
-
 # (1280 - 558) div 2 = 361, (800 - 370) div 2 = 215
-wait_for "361 215 558 370"
+wait_geometry 'Moon Rambler' "361 215 558 370"
 sleep 0.5
 corner=$(pixel 362 216)        # outside the rounded body: the key colour, so the desktop
 centre=$(pixel 640 400)        # on the LCD
@@ -51,9 +31,9 @@ echo "corner $corner, centre $centre"
 [ "$centre" != "32,96,160" ] || { echo "the face is not drawn" >&2; exit 1; }
 [ "$centre" != "255,0,255" ] || { echo "the key colour is drawn, not see-through" >&2; exit 1; }
 
-id=$(xdotool search --onlyvisible --name 'Moon Rambler' | head -n 1)
+id=$(window_id 'Moon Rambler')
 xdotool windowfocus --sync "$id" 2>/dev/null || true
 xdotool key --window "$id" F12
-wait_for "0 0 1280 800"
+wait_geometry 'Moon Rambler' "0 0 1280 800"
 grep -q '^FullscreenMode=1' "$work/config/Quenlar/MoonRmbl50.conf"
 echo "windowed centred with the desktop showing through; full screen covers the screen"
