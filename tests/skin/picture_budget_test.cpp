@@ -69,12 +69,12 @@ TEST(PictureBudget, TheMessageNamesRecordsInRuns) {
     EXPECT_EQ(recordRanges({3, 4}), "3,4");
     EXPECT_EQ(recordRanges({5, 6, 7, 9, 43, 44, 45, 46, 84}), "5-7,9,43-46,84");
     using Picture = SkinFindings::LoadedPicture;
-    EXPECT_EQ(overBudgetText(kPictureBudget,
-                             {Picture{7, "im_panel_game_a"}, Picture{5, "x"}, Picture{6, "y"}}),
+    EXPECT_EQ(overBudgetText(kPictureBudget, {Picture{7, "im_panel_game_a", {}, {}},
+                                              Picture{5, "x", {}, {}}, Picture{6, "y", {}, {}}}),
               "past the budget of 1024 MiB for their decoded size: records 5-7 show the red "
               "placeholder");
-    EXPECT_EQ(overBudgetText(kPictureBudget,
-                             {Picture{0, "[Fullscreen] LogoFile"}, Picture{84, "im_miss_27"}}),
+    EXPECT_EQ(overBudgetText(kPictureBudget, {Picture{0, "[Fullscreen] LogoFile", {}, {}},
+                                              Picture{84, "im_miss_27", {}, {}}}),
               "past the budget of 1024 MiB for their decoded size: record 84 shows the red "
               "placeholder, [Fullscreen] LogoFile shows nothing");
 }
