@@ -107,7 +107,7 @@ void nameDesktopEntryOnX11Windows(const QByteArray& desktopEntry) {
     }
 }
 
-void allowCloseWithoutButtons(QWidget& window) {
+void askTitleButtons(QWidget& window, TitleButtons buttons) {
     xcb_connection_t* c = x11Connection();
     if (!c) {
         return;
@@ -116,9 +116,11 @@ void allowCloseWithoutButtons(QWidget& window) {
     if (motif == XCB_ATOM_NONE) {
         return;
     }
-    // A border and a title, moved and closed but not resized, minimised or maximised: window
-    // managers show the functions allowed as the title bar's buttons, so it may show a close box.
-    const MotifHints hints{kHintsFunctions | kHintsDecorations, kFunctionMove | kFunctionClose,
+    // A border and a title and nothing more (no window menu, no resize handles): the title bar's
+    // buttons come from the functions allowed.
+    const std::uint32_t functions =
+        kFunctionMove | (buttons == TitleButtons::CloseOnly ? kFunctionClose : 0U);
+    const MotifHints hints{kHintsFunctions | kHintsDecorations, functions,
                            kDecorationBorder | kDecorationTitle, 0, 0};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), motif,
                         motif, 32, sizeof(hints) / 4, &hints);

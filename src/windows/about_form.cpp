@@ -1,6 +1,7 @@
 #include "windows/about_form.h"
 
 #include "desktop/frame_centring.h"
+#include "desktop/x11_window_hints.h"
 #include "windows/about_portrait.h"
 #include "windows/links.h"
 
@@ -115,6 +116,12 @@ void TAboutForm::setVisible(bool visible) {
         }
     }
     QWidget::setVisible(visible);
+}
+
+void TAboutForm::showEvent(QShowEvent* event) {
+    // The close box alone: Qt's hints for it add a window menu and resizing.
+    askTitleButtons(*this, TitleButtons::CloseOnly);
+    QWidget::showEvent(event);
 }
 
 void TAboutForm::buildContents() {

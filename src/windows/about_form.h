@@ -33,6 +33,7 @@ class TAboutForm final : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void buildLabels();

@@ -2,6 +2,7 @@
 
 #include "core/settings_names.h"
 #include "desktop/frame_centring.h"
+#include "desktop/x11_window_hints.h"
 #include "input/key_table.h"
 
 #include <QAbstractItemView>
@@ -336,6 +337,8 @@ void TKeysForm::closeDroppedList(bool takeItem) {
 }
 
 void TKeysForm::showEvent(QShowEvent* event) {
+    // Made by now and not yet mapped, when window managers read what a window asks for.
+    askTitleButtons(*this, TitleButtons::None);
     setMainWindowEnabled(false);
     // The dialog sees every key before its controls, a dropped-down list included.
     qApp->installEventFilter(this);

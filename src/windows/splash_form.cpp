@@ -92,7 +92,7 @@ void TSplashForm::setVisible(bool visible) {
 void TSplashForm::showEvent(QShowEvent* event) {
     // Before Play this is the program's only window: the desktop may close it (see closeEvent).
     // Told as it is made and before it is mapped, when window managers read it.
-    allowCloseWithoutButtons(*this);
+    askTitleButtons(*this, TitleButtons::CloseOnly);
     QWidget::showEvent(event);
 }
 

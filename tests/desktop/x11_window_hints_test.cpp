@@ -88,24 +88,50 @@ TEST(X11WindowHints, EveryWindowNamesTheDesktopEntryMenusDoNot) {
     EXPECT_EQ(x.text(window, "_KDE_NET_WM_DESKTOP_FILE"), "org.example.test");
 }
 
-TEST(X11WindowHints, ATitleBarWithoutButtonsMayStillBeClosed) {
-    constexpr std::uint32_t functionsGiven = 1, resize = 1U << 1, move = 1U << 2, close = 1U << 5;
-    Reader x;
-    QWidget window(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    window.winId();
-    // Qt's own hints for such a title bar: moving and resizing only.
-    std::vector<std::uint32_t> hints = x.cardinals(window, "_MOTIF_WM_HINTS");
-    ASSERT_GE(hints.size(), 3U);
-    ASSERT_TRUE(hints[0] & functionsGiven);
-    EXPECT_FALSE(hints[1] & close);
+// The Motif hints as window managers read them: flags, functions, decorations.
+constexpr std::uint32_t kFunctionsGiven = 1, kDecorationsGiven = 2;
+constexpr std::uint32_t kResize = 1U << 1, kMove = 1U << 2, kMinimise = 1U << 3,
+                        kMaximise = 1U << 4, kClose = 1U << 5;
+constexpr std::uint32_t kBorder = 1U << 1, kTitle = 1U << 3, kMenu = 1U << 4;
 
-    allowCloseWithoutButtons(window);
-    window.show();
-    hints = x.cardinals(window, "_MOTIF_WM_HINTS");
+TEST(X11WindowHints, TitleBarsAskForTheirButtonsOnly) {
+    Reader x;
+    // Qt's own hints for a title bar without buttons leave the decorations to the window
+    // manager, which adds its own; with a close box they add a window menu and resizing.
+    QWidget bare(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    bare.winId();
+    std::vector<std::uint32_t> hints = x.cardinals(bare, "_MOTIF_WM_HINTS");
     ASSERT_GE(hints.size(), 3U);
-    EXPECT_TRUE(hints[0] & functionsGiven);
-    EXPECT_EQ(hints[1] & (move | close | resize), move | close) << "moved and closed, not resized";
-    EXPECT_NE(hints[2], 0U) << "a border and a title";
+    EXPECT_FALSE(hints[0] & kDecorationsGiven);
+    QWidget closable(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowCloseButtonHint);
+    closable.winId();
+    hints = x.cardinals(closable, "_MOTIF_WM_HINTS");
+    ASSERT_GE(hints.size(), 3U);
+    EXPECT_TRUE(hints[2] & kMenu);
+
+    const struct {
+        const char* what;
+        QWidget* window;
+        TitleButtons buttons;
+        std::uint32_t functions;
+    } cases[] = {
+        {"no buttons", &bare, TitleButtons::None, kMove},
+        {"the close box", &closable, TitleButtons::CloseOnly, kMove | kClose},
+        // Asked again at a later showing, the other way round.
+        {"no buttons over a close box", &closable, TitleButtons::None, kMove},
+    };
+    for (const auto& c : cases) {
+        askTitleButtons(*c.window, c.buttons);
+        c.window->show();
+        hints = x.cardinals(*c.window, "_MOTIF_WM_HINTS");
+        ASSERT_GE(hints.size(), 3U) << c.what;
+        EXPECT_EQ(hints[0], kFunctionsGiven | kDecorationsGiven) << c.what;
+        EXPECT_EQ(hints[1] & (kResize | kMove | kMinimise | kMaximise | kClose), c.functions)
+            << c.what;
+        EXPECT_EQ(hints[2], kBorder | kTitle) << c.what << ": no menu, no resize handles";
+        c.window->hide();
+    }
 }
 
 TEST(X11WindowHints, XvfbIsNoXWayland) { EXPECT_FALSE(onXWayland()); }

@@ -5,7 +5,7 @@ window in the middle of weston's output through XWayland."""
 from .desktops import ROOT_HEX, WESTON_OUTPUT, _find_splash, _start_weston, wait_until
 from .device import SPLASH_SIZE, Device, is_power_up
 from .session import SPLASH_TITLE, Failure
-from .scenarios import expect, scenario
+from .scenarios import expect, expect_title_buttons, scenario
 
 ABOUT_TITLE = "About the author..."
 MANUAL_TITLE = "Manual"
@@ -46,20 +46,23 @@ def _wait_frame_centred(s, what, title, titled=True):
 @scenario
 def side_windows_frame(s):
     """Under a window manager that gives them a title bar, the splash window and the about
-    window open centred on the screen by their frames, as the key settings dialog does; the
-    frameless manual window is centred as it stands."""
+    window open centred on the screen by their frames, as the key settings dialog does, the
+    about window asking for the close box alone; the frameless manual window is centred as it
+    stands."""
     s._run(["xsetroot", "-solid", ROOT_HEX])
     s.start_openbox()
     s.write_settings({"FullscreenMode": "0", "SplashScreen": "1", "SoundMode": "2"})
     d = Device(s)
     s.launch()
     splash = _wait_frame_centred(s, "the splash window", SPLASH_TITLE)
+    expect_title_buttons(s, splash[0], "the splash window", "close")
     s.focus(splash[0])
     s.key("Return")  # the stored driver is preselected
     d.wait_main(fullscreen=False)
     d.wait_lcd("the power-up pattern", is_power_up)
     d.press("F1")
     about = _wait_frame_centred(s, "the about window", ABOUT_TITLE)
+    expect_title_buttons(s, about[0], "the about window", "close")
     s.focus(about[0])
     s.key("Escape")
     wait_until("the about window to close", lambda: s.window(ABOUT_TITLE) is None, timeout=5)

@@ -11,6 +11,12 @@ SCENARIOS = {}
 DEFAULT_KEYS = {"Key1": "2", "Key2": "3", "Key3": "4", "Key4": "27", "Key5": "26", "Key6": "11",
                 "Key7": "22"}
 TICK_SOUNDS = ("Moveup", "Movedown", "Got")
+# The Motif hints a title bar asks for its buttons with: the functions allowed (window managers
+# that honour the hints show them as buttons) and the decorations, a border and a title alone.
+MWM_HINTS_FUNCTIONS, MWM_HINTS_DECORATIONS = 1, 2
+MWM_FUNCTIONS = {"resize": 1 << 1, "move": 1 << 2, "minimise": 1 << 3, "maximise": 1 << 4,
+                 "close": 1 << 5}
+MWM_BORDER_AND_TITLE = (1 << 1) | (1 << 3)
 # One audio buffer of the program (512 frames, 23 ms) plus a few milliseconds of timer jitter:
 # how far the rhythm of a game (the middle gap of each kind) may stray.
 AUDIO_SLACK_MS = 30
@@ -27,6 +33,23 @@ AUDIO_DRIFT = 0.02
 def scenario(function):
     SCENARIOS[function.__name__] = function
     return function
+
+
+def expect_title_buttons(s, wid, what, *allowed):
+    """The window asks for a title bar whose only buttons are the functions allowed beside
+    moving: none, or "close"."""
+    hints = s.motif_hints(wid)
+    expect(hints is not None, f"{what} has no Motif hints")
+    flags, functions, decorations = hints
+    want = MWM_FUNCTIONS["move"] | sum(MWM_FUNCTIONS[name] for name in allowed)
+    got = [name for name, bit in MWM_FUNCTIONS.items() if functions & bit]
+    expect(flags & MWM_HINTS_FUNCTIONS and flags & MWM_HINTS_DECORATIONS,
+           f"{what}: its Motif hints {hints} leave the functions or decorations to the window "
+           "manager")
+    expect(functions & sum(MWM_FUNCTIONS.values()) == want,
+           f"{what} allows {got}, not move and {list(allowed) or 'nothing else'}")
+    expect(decorations == MWM_BORDER_AND_TITLE,
+           f"{what} asks for the decorations {decorations:#x}, not a border and a title alone")
 
 
 def expect(condition, message):
@@ -343,7 +366,8 @@ def _menu_command(s, d, downs):
 @scenario
 def key_dialog_frame(s):
     """With a window manager that gives the key dialog a title bar, the dialog is centred on the
-    screen by its frame, at its first opening and again at the next."""
+    screen by its frame, at its first opening and again at the next, and asks for a title bar
+    without buttons."""
     s.start_openbox()
     d = Device(s)
     d.start(driver=2)
@@ -359,6 +383,7 @@ def key_dialog_frame(s):
         s.wait_for(f"the key dialog's frame centred (opening {opening}, frame "
                    f"{s.frame(dialog[0])}, client {dialog[1:]})", centred, timeout=5)
         s.keep(s.last_shot, f"key-dialog-{opening}")
+        expect_title_buttons(s, dialog[0], "the key dialog")
         s.focus(dialog[0])
         s.key("Escape")
         deadline = time.monotonic() + 5

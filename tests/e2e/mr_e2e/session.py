@@ -234,6 +234,13 @@ class Session:
         self.shot(keep="timeout-window")
         raise Failure(f"no window '{title}' within {timeout} s (last seen: {found})")
 
+    def motif_hints(self, wid):
+        """The window's _MOTIF_WM_HINTS as (flags, functions, decorations), or None."""
+        text = self._run(["xprop", "-id", wid, "_MOTIF_WM_HINTS"], check=False).stdout.decode()
+        if "=" not in text:
+            return None
+        return tuple(int(v, 16) for v in text.split("=", 1)[1].split(",")[:3])
+
     def focus(self, wid):
         self._run(["xdotool", "windowfocus", "--sync", wid], check=False, timeout=5)
 
