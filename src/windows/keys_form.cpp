@@ -206,17 +206,8 @@ void TKeysForm::FormCreate() {
 void TKeysForm::setMonitor(MonitorSource monitor) { m_centring->setMonitor(std::move(monitor)); }
 
 void TKeysForm::openDialog() {
-    if (m_mainWindow) {
-        if (!windowHandle()) {
-            create();
-        }
-        QWidget* top = m_mainWindow->window();
-        if (windowHandle() && top->windowHandle()) {
-            // Stays above the main window, also when that one is kept on top in full screen.
-            windowHandle()->setTransientParent(top->windowHandle());
-        }
-    }
-    // Centred by its frame, title bar included, at every opening.
+    // Centred by its frame, title bar included, at every opening; made, the first time, where it
+    // is centred.
     m_centring->centre();
     show();
     raise();
@@ -338,6 +329,12 @@ void TKeysForm::closeDroppedList(bool takeItem) {
 
 void TKeysForm::showEvent(QShowEvent* event) {
     // Made by now and not yet mapped, when window managers read what a window asks for.
+    if (windowHandle() && m_mainWindow && m_mainWindow->window()->windowHandle()) {
+        // Stays above the main window, also when that one is kept on top in full screen, where
+        // the platform keeps such a window above its transient parent (a Wayland toplevel's
+        // parent); X11 window managers keep it above for its modal state.
+        windowHandle()->setTransientParent(m_mainWindow->window()->windowHandle());
+    }
     askTitleButtons(*this, TitleButtons::None);
     setMainWindowEnabled(false);
     // The dialog sees every key before its controls, a dropped-down list included.
