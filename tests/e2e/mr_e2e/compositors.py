@@ -261,17 +261,6 @@ class Desktop:
         _wait(f"{self.name}'s desktop drawn", drawn, process=self.processes[-1]
               if self.processes else None)
 
-    def stop(self):
-        self.s.stop_app()
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-
     def _spawn(self, args, env, name=None):
         log = open(os.path.join(self.s.folder, (name or self.name) + ".log"), "a")
         process = subprocess.Popen(args, env=env, stdout=log, stderr=subprocess.STDOUT,
