@@ -138,7 +138,7 @@ class Session:
     # --- the program --------------------------------------------------------------------------
 
     def write_settings(self, values):
-        """Settings as a previous run would have left them (QSettings' text form)."""
+        """Settings as a previous run would have left them."""
         os.makedirs(os.path.dirname(self.settings_path), exist_ok=True)
         with open(self.settings_path, "w") as f:
             f.write("[General]\n")
