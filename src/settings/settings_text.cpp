@@ -65,8 +65,8 @@ struct Line {
     std::size_t start = 0;
     std::size_t length = 0;
     std::size_t equals = kNone;  // in the data; none when the line has no '=' outside quotes
-    // Ended by the end of the data inside quotes, or just after a backslash: whatever came
-    // after it would be read as part of it.
+    // Ended by the end of the data inside quotes, just after a backslash or just after an
+    // escaped line break: whatever came after it would be read as part of it.
     bool open = false;
 };
 
@@ -113,6 +113,8 @@ bool nextLine(std::string_view data, std::size_t& pos, Line& line) {
                         ++i;
                     }
                 }
+                // An escaped line break that ends the data joins the next line written after it.
+                escapeAtEnd = i == size && (escaped == '\n' || escaped == '\r');
             }
         } else if (c == '"') {
             inQuotes = !inQuotes;
