@@ -341,13 +341,15 @@ bool SettingsFile::flush(std::chrono::milliseconds wait) {
         changes.emplace_back(name, pending.value);
         results.insert_or_assign(name, pending.value);
     }
+    // The new text must read as the old one with these changes and no other: a value of the
+    // user's or of another instance that the rewrite damaged would be lost for good.
     const std::string text = withIntegers(file.bytes, changes);
-    const auto written = readGeneralValues(text);
+    auto expected = values;
     for (const auto& [name, value] : changes) {
-        const auto line = written.find(name);
-        if (line == written.end() || line->second != std::to_string(value)) {
-            return failed("cannot hold " + name);
-        }
+        expected.insert_or_assign(name, std::to_string(value));
+    }
+    if (readGeneralValues(text) != expected) {
+        return failed("its text cannot be rewritten without changing other values");
     }
     const std::optional<mode_t> mode =
         file.state == FileRead::State::Read ? std::optional<mode_t>(file.mode) : std::nullopt;
