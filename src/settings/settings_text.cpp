@@ -1,5 +1,7 @@
 #include "settings/settings_text.h"
 
+#include <QString>
+#include <QStringView>
 #include <algorithm>
 #include <array>
 
@@ -140,45 +142,51 @@ done:
     return line.length > 0;
 }
 
-// A key: "\" stands for "/", "%XX" and "%UXXXX" for one character.
+// A key: "\\" stands for "/", "%XX" and "%UXXXX" for one character. Qt's reader counted the
+// digits in UTF-16 units of the decoded key and read them as QString reads a number (blanks
+// around them, a plus sign and a "0x" allowed, a NUL ending them): through QString here too.
 std::string unescapedKey(std::string_view key) {
-    std::string out;
-    out.reserve(key.size());
-    std::size_t i = 0;
-    while (i < key.size()) {
-        const char c = key[i];
-        if (c == '\\') {
-            out += '/';
+    if (key.find('%') == kNone) {
+        std::string out(key);
+        std::replace(out.begin(), out.end(), '\\', '/');
+        return out;
+    }
+    const QString decoded = QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+    const qsizetype size = decoded.size();
+    QString out;
+    out.reserve(size);
+    qsizetype i = 0;
+    while (i < size) {
+        const QChar c = decoded[i];
+        if (c == u'\\') {
+            out += u'/';
             ++i;
             continue;
         }
-        if (c != '%' || i + 1 == key.size()) {
+        if (c != u'%' || i + 1 == size) {
             out += c;
             ++i;
             continue;
         }
-        std::size_t first = i + 1;
-        std::size_t digits = 2;
-        if (key[first] == 'U') {
+        qsizetype first = i + 1;
+        qsizetype digits = 2;
+        if (decoded[first] == u'U') {
             ++first;
             digits = 4;
         }
-        unsigned code = 0;
-        bool ok = first + digits <= key.size();
-        for (std::size_t n = first; ok && n < first + digits; ++n) {
-            const int digit = hexValue(key[n]);
-            ok = digit >= 0;
-            code = code * 16 + static_cast<unsigned>(digit);
-        }
+        bool ok = false;
+        const ushort code = first + digits <= size
+                                ? QStringView(decoded).sliced(first, digits).toUShort(&ok, 16)
+                                : 0;
         if (!ok) {
-            out += '%';
+            out += u'%';
             ++i;
             continue;
         }
-        appendCode(out, code);
+        out += QChar(code);
         i = first + digits;
     }
-    return out;
+    return out.toStdString();
 }
 
 void chopTrailingBlanks(std::string& text, std::size_t limit) {

@@ -114,21 +114,26 @@ TEST(SettingsText, ReadsWhatQtsOwnReaderReads) {
     QTemporaryDir dir;
     const std::vector<QByteArray> files = {
         "[General]\nKey1=5\nHiScore1=120\n",
-        "Key1 = 5 \r\nKey2=\t6\r\n",                        // blanks, CRLF
-        "\xef\xbb\xbf[General]\nSoundMode=1\n",             // a byte order mark
-        "[general]\nA=1\n[Other]\nB=2\n[General]\nC=3\n",   // sections, [General] twice
-        "[%General]\nA=1\n[GENERAL]\nB=2\n",                // a section named General
-        "Pad1=a, b ,c\nPad2=\"a, b\"\nPad3=\" x \", y\n",   // lists and quotes
-        "A=\\x41\\101\\n\\t\\\\\\\"\\q\nB=\\x4g\nC=\\x\n",  // escapes
-        "A=one \\\n two\nB=3\n",                            // an escaped line break
-        "A=\"one\ntwo\"\nB=3\n",                            // a quoted line break
-        "; note\nA=1 ; after\n#B=2\nC\nD=4\n",              // comments and odd lines
-        "%41%20b=1\nc\\d=2\n%U00e9=3\n%zz=4\n%=5\n",        // escaped keys
-        "[a%20b]\nk=1\n[open\nm=2\n[General\nn=3\n",        // section names
-        "A=1\nA=2\n[s]\nk=1\n[t]\nj=0\n[General]\nA=3\n",   // the later value wins
-        "A=\xc3\xa9t\xc3\xa9\nC=\xff\xfe\n",                // UTF-8, and bytes that are not
-        "A=\"\"\nB=\nC=,\nD= , \nE=\"a\"b\"c\"\n",          // empties
-        "A=x=y\nB=\"p=q\"=r\n",                             // equals signs in values
+        "Key1 = 5 \r\nKey2=\t6\r\n",                          // blanks, CRLF
+        "\xef\xbb\xbf[General]\nSoundMode=1\n",               // a byte order mark
+        "[general]\nA=1\n[Other]\nB=2\n[General]\nC=3\n",     // sections, [General] twice
+        "[%General]\nA=1\n[GENERAL]\nB=2\n",                  // a section named General
+        "Pad1=a, b ,c\nPad2=\"a, b\"\nPad3=\" x \", y\n",     // lists and quotes
+        "A=\\x41\\101\\n\\t\\\\\\\"\\q\nB=\\x4g\nC=\\x\n",    // escapes
+        "A=one \\\n two\nB=3\n",                              // an escaped line break
+        "A=\"one\ntwo\"\nB=3\n",                              // a quoted line break
+        "; note\nA=1 ; after\n#B=2\nC\nD=4\n",                // comments and odd lines
+        "%41%20b=1\nc\\d=2\n%U00e9=3\n%zz=4\n%=5\n",          // escaped keys
+        "% 1=1\n%+A=2\n%U0x41=3\n%U 42 x=4\n%0x=5\n%-1=6\n",  // escapes Qt reads as numbers
+        // A NUL ends an escape's digits, which are counted in characters, not bytes.
+        QByteArrayLiteral("No%e\0\0=1\n%U1\0\xc3\xa9"
+                          "ab=2\n%U1\0\xf0\x9f\x98\x80"
+                          "ab=3\n"),
+        "[a%20b]\nk=1\n[open\nm=2\n[General\nn=3\n",       // section names
+        "A=1\nA=2\n[s]\nk=1\n[t]\nj=0\n[General]\nA=3\n",  // the later value wins
+        "A=\xc3\xa9t\xc3\xa9\nC=\xff\xfe\n",               // UTF-8, and bytes that are not
+        "A=\"\"\nB=\nC=,\nD= , \nE=\"a\"b\"c\"\n",         // empties
+        "A=x=y\nB=\"p=q\"=r\n",                            // equals signs in values
     };
     int n = 0;
     for (const QByteArray& file : files) {
