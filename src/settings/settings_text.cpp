@@ -142,12 +142,13 @@ done:
     return line.length > 0;
 }
 
-// A key: "\\" stands for "/", "%XX" and "%UXXXX" for one character. Qt's reader counted the
-// digits in UTF-16 units of the decoded key and read them as QString reads a number (blanks
-// around them, a plus sign and a "0x" allowed, a NUL ending them): through QString here too.
+// A key: "\\" stands for "/", "%XX" and "%UXXXX" for one character. Qt's reader decoded the key
+// as UTF-8 first, which drops a byte order mark at its start, counted the digits in UTF-16 units
+// and read them as QString reads a number (blanks around them, a plus sign and a "0x" allowed, a
+// NUL ending them): through QString here too.
 std::string unescapedKey(std::string_view key) {
     if (key.find('%') == kNone) {
-        std::string out(key);
+        std::string out(key.starts_with(kByteOrderMark) ? key.substr(kByteOrderMark.size()) : key);
         std::replace(out.begin(), out.end(), '\\', '/');
         return out;
     }
@@ -189,6 +190,16 @@ std::string unescapedKey(std::string_view key) {
     return out.toStdString();
 }
 
+// The name of a line with a value. Qt's reader read the lines before the first section again
+// from the file's very start, its byte order mark included: a name on the first line lost the
+// mark as a name's first one, and kept the blanks after it.
+std::string keyOf(std::string_view text, const Line& line, std::size_t from) {
+    const bool firstLine =
+        from != 0 && text.substr(from, line.start - from).find_first_of("\r\n") == kNone;
+    const std::size_t start = firstLine ? 0 : line.start;
+    return unescapedKey(trimmed(text.substr(start, line.equals - start)));
+}
+
 void chopTrailingBlanks(std::string& text, std::size_t limit) {
     while (text.size() > limit && (text.back() == ' ' || text.back() == '\t')) {
         text.pop_back();
@@ -225,6 +236,7 @@ std::string decodedValue(std::string_view raw) {
     std::vector<std::string> items;
     bool inQuotes = false;
     bool quoted = false;
+    bool firstRun = true;
     unsigned code = 0;
     int base = 16;
     std::size_t i = 0;
@@ -298,7 +310,14 @@ normal:
                 while (j < size && raw[j] != '\\' && raw[j] != '"' && raw[j] != ',') {
                     ++j;
                 }
-                text.append(raw.substr(i, j - i));
+                // Qt's reader decoded the plain runs of a value as one stream of UTF-8, which
+                // drops a byte order mark at its start.
+                std::string_view run = raw.substr(i, j - i);
+                if (firstRun && run.starts_with(kByteOrderMark)) {
+                    run.remove_prefix(kByteOrderMark.size());
+                }
+                firstRun = false;
+                text.append(run);
                 i = j;
             }
         }
@@ -371,7 +390,7 @@ std::vector<Entry> entriesOf(std::string_view text, std::size_t from) {
             entry.header = true;
         } else if (line.equals != kNone) {
             entry.hasValue = true;
-            entry.key = unescapedKey(trimmed(body.substr(0, line.equals - line.start)));
+            entry.key = keyOf(text, line, from);
         }
         entry.general = general;
         entry.open = line.open;
@@ -415,9 +434,8 @@ std::map<std::string, std::string, std::less<>> readGeneralValues(std::string_vi
         if (body.front() == '[') {
             general = isGeneralHeader(body);
         } else if (general && line.equals != kNone) {
-            const std::size_t equals = line.equals - line.start;
-            values.insert_or_assign(unescapedKey(trimmed(body.substr(0, equals))),
-                                    decodedValue(body.substr(equals + 1)));
+            values.insert_or_assign(keyOf(text, line, from),
+                                    decodedValue(body.substr(line.equals - line.start + 1)));
         }
     }
     return values;

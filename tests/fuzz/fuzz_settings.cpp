@@ -38,9 +38,8 @@ void checkTheText(QByteArrayView bytes, const Values& values) {
     check(mr::readGeneralValues(changed) == expected,
           "setting integers reads back as set, every other value as before");
 
-    // Qt's reader reads a second byte-order mark at the very start into the first name; a name
-    // with a slash is in a group for Qt; broken UTF-8 that an escape splits Qt decodes otherwise.
-    if (bytes.contains('@') || bytes.startsWith("\xef\xbb\xbf\xef\xbb\xbf")) {
+    // Qt's reader decodes a value beginning with "@" as a stored type; ours keeps its text.
+    if (bytes.contains('@')) {
         return;
     }
     // A file of its own each time: QSettings keeps what it read of a file, and reads it again only

@@ -129,6 +129,17 @@ TEST(SettingsText, ReadsWhatQtsOwnReaderReads) {
         QByteArrayLiteral("No%e\0\0=1\n%U1\0\xc3\xa9"
                           "ab=2\n%U1\0\xf0\x9f\x98\x80"
                           "ab=3\n"),
+        // Byte order marks: the file's, then one starting a name on the first line, and marks
+        // starting names and values further on.
+        "\xef\xbb\xbf \xef\xbb\xbf"
+        "K=1\n",
+        "\xef\xbb\xbf\xef\xbb\xbf"
+        "K=1\n\xef\xbb\xbf"
+        "B=2\n \xef\xbb\xbf  C=3\nD=\xef\xbb\xbf"
+        "v\nE=x, \xef\xbb\xbf"
+        "y\nF=\"\xef\xbb\xbf"
+        "q\"\nG=\\x41\xef\xbb\xbf"
+        "z\n",
         "[a%20b]\nk=1\n[open\nm=2\n[General\nn=3\n",       // section names
         "A=1\nA=2\n[s]\nk=1\n[t]\nj=0\n[General]\nA=3\n",  // the later value wins
         "A=\xc3\xa9t\xc3\xa9\nC=\xff\xfe\n",               // UTF-8, and bytes that are not
@@ -214,6 +225,11 @@ TEST(SettingsText, SettingIntegersKeepsEveryOtherByte) {
          "\xef\xbb\xbf[Other]\nx=1\n",
          {{"Key1", 2}},
          "\xef\xbb\xbf[General]\nKey1=2\n\n[Other]\nx=1\n"},
+        // The file's mark is part of the first line's name, so a blank after it is too.
+        {"a blank after the byte order mark",
+         "\xef\xbb\xbf Key1=5\n",
+         {{"Key1", 2}},
+         "\xef\xbb\xbf Key1=5\nKey1=2\n"},
         {"a quoted line holding the name",
          "[General]\nNote=\"a\nKey1=9\"\n",
          {{"Key1", 2}},
