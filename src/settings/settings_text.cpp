@@ -190,13 +190,16 @@ std::string unescapedKey(std::string_view key) {
     return out.toStdString();
 }
 
-// The name of a line with a value. Qt's reader read the lines before the first section again
-// from the file's very start, its byte order mark included: a name on the first line lost the
-// mark as a name's first one, and kept the blanks after it.
+// Whether the file's byte order mark is part of the line with a value at start. Qt's reader
+// read the lines before the first section again from the file's very start, mark included: a
+// name on the first line lost the mark as a name's first one, and kept the blanks after it.
+bool holdsTheMark(std::string_view text, std::size_t start, std::size_t from) {
+    return from != 0 && text.substr(from, start - from).find_first_of("\r\n") == kNone;
+}
+
+// The name of a line with a value.
 std::string keyOf(std::string_view text, const Line& line, std::size_t from) {
-    const bool firstLine =
-        from != 0 && text.substr(from, line.start - from).find_first_of("\r\n") == kNone;
-    const std::size_t start = firstLine ? 0 : line.start;
+    const std::size_t start = holdsTheMark(text, line.start, from) ? 0 : line.start;
     return unescapedKey(trimmed(text.substr(start, line.equals - start)));
 }
 
@@ -497,8 +500,10 @@ std::string withIntegers(std::string_view text,
             while (start > from && (text[start - 1] == ' ' || text[start - 1] == '\t')) {
                 --start;
             }
+            // The first line keeps its line break, so that the mark does not join the next.
             std::size_t end = same[n]->end;
-            if (end < text.size() && (text[end] == '\n' || text[end] == '\r')) {
+            if (end < text.size() && (text[end] == '\n' || text[end] == '\r') &&
+                !holdsTheMark(text, same[n]->start, from)) {
                 end = pastLineBreak(text, end);
             }
             edits.push_back({start, end - start, {}});
@@ -514,7 +519,10 @@ std::string withIntegers(std::string_view text,
             if (from < text.size()) {
                 block += eol;
             }
-            edits.push_back({from, 0, std::move(block)});
+            // A mark that is part of the first name stays with it.
+            const bool markInName = !entries.empty() && entries.front().hasValue &&
+                                    holdsTheMark(text, entries.front().start, from);
+            edits.push_back({markInName ? 0 : from, 0, std::move(block)});
         }
     }
     // From the end, so that each edit's place still holds; at one place the replacement first,
