@@ -150,8 +150,9 @@ SkinCheck checkSkin(const QString& skinFolder, qint64 pictureBudget) {
         }
     }
     for (const QString& path : collector.filesRead) {
-        for (const PictureVariant& variant : pictureVariants(path)) {
-            check.filesRead << variant.path;
+        check.filesRead << path;
+        for (const int scale : variantScales(path)) {
+            check.filesRead << variantPath(path, scale);
         }
     }
 
