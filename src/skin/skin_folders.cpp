@@ -2,7 +2,6 @@
 
 #include "settings/settings_disk.h"
 #include "skin/ini_file.h"
-#include "skin/skin_config.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -155,14 +154,6 @@ QString SkinFolders::resolveFolder(const QString& named) const {
 
 bool SkinFolders::manualFromSkinFolder(const IniFile& config) const {
     return m_hasPlaces && !m_places.skinFolder.isEmpty() && config.hasSection(u"Manual");
-}
-
-bool SkinFolders::manualFromSkinFolder() const {
-    return manualFromSkinFolder(readSkinConfig(configPath()));
-}
-
-SkinFolders SkinFolders::manualFolders() const {
-    return manualFolders(readSkinConfig(configPath()));
 }
 
 SkinFolders SkinFolders::manualFolders(const IniFile& config) const {

@@ -66,12 +66,9 @@ class SkinFolders final {
     QString resolveFolder(const QString& named) const;
     // The folders the manual's section is read through: a skin folder's own when its
     // Config.ini has a [Manual] section, otherwise the program's (the manual stays the
-    // program's when a skin names none). config is configPath() as already read; without it
-    // the file is read here.
+    // program's when a skin names none). config is configPath() as already read.
     SkinFolders manualFolders(const IniFile& config) const;
     bool manualFromSkinFolder(const IniFile& config) const;
-    SkinFolders manualFolders() const;
-    bool manualFromSkinFolder() const;
 
     // A file the program ships, named relative to its folder ("Readme.txt", "Sound/Got.wav"):
     // from the working directory when it is there, else from the program folder.

@@ -7,6 +7,7 @@
 #include "core/lcd/lcd_model.h"
 #include "picture_fixtures.h"
 #include "skin/qt_picture.h"
+#include "skin/skin_config.h"
 #include "skin/skin_loader.h"
 
 #include <gtest/gtest.h>
@@ -254,11 +255,12 @@ TEST_F(SkinFoldersTest, ASkinFolderOfTheCommandLineComesFirstAndAlone) {
     EXPECT_EQ(f.shippedFile(QStringLiteral("Sound/Got.wav")), in(program(), "Sound/Got.wav"));
 
     // No [Manual] in the skin: the program's Config.ini (here the user's copy), as without it.
-    EXPECT_FALSE(f.manualFromSkinFolder());
-    EXPECT_EQ(f.manualFolders().configPath(), in(user(), "Config.ini"));
+    const auto config = [&f] { return readSkinConfig(f.configPath()); };
+    EXPECT_FALSE(f.manualFromSkinFolder(config()));
+    EXPECT_EQ(f.manualFolders(config()).configPath(), in(user(), "Config.ini"));
     write(in(skin, "Config.ini"), "[Manual]\nManualDir=pages\n");
-    EXPECT_TRUE(f.manualFromSkinFolder());
-    EXPECT_EQ(f.manualFolders().configPath(), in(skin, "Config.ini"));
+    EXPECT_TRUE(f.manualFromSkinFolder(config()));
+    EXPECT_EQ(f.manualFolders(config()).configPath(), in(skin, "Config.ini"));
 
     // The checker's view of a folder: the same reading, no other place.
     const SkinFolders alone = SkinFolders::forSkinFolder(skin);
