@@ -271,10 +271,10 @@ class SkinLoad {
                           &logoShown)) {
                 return false;
             }
-            const auto& element = m_lcd[El::im_backdrop_logo];
-            if (!logoShown || !element.picture) {
+            if (!logoShown) {
                 return true;  // refused, or a check went on past a logo that did not load
             }
+            const auto& element = m_lcd[El::im_backdrop_logo];
             const QSize size(element.picture->width(), element.picture->height());
             m_lcd.setRect(El::im_backdrop_logo,
                           Rect{element.rect.left, element.rect.top, size.width(), size.height()});
