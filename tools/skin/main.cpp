@@ -1,9 +1,9 @@
 // The default skin's generator. Run by the build:
-//     mr_skin <dist-dir>
+//     mr_draw_skin <dist-dir>
 // writes <dist-dir>/Config.ini, the face and every figure into Graphics/Skin/, and the backdrop
 // and logo into Graphics/Backdrops/, each also at 2x, 3x and 4x (NAME@2x.png ...). For checking the
 // result by eye:
-//     mr_skin --preview all|game|fullscreen <out.png> <dist-dir>
+//     mr_draw_skin --preview all|game|fullscreen <out.png> <dist-dir>
 
 #include "backdrop.h"
 #include "face.h"
@@ -185,8 +185,8 @@ void generate(const QString& distDir) {
 
 int usage() {
     std::fputs(
-        "usage: mr_skin <dist-dir>\n"
-        "       mr_skin --preview all|game|fullscreen <out.png> <dist-dir>\n",
+        "usage: mr_draw_skin <dist-dir>\n"
+        "       mr_draw_skin --preview all|game|fullscreen <out.png> <dist-dir>\n",
         stderr);
     return 2;
 }
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     try {
         return mr::skin::run(app.arguments());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "mr_skin: %s\n", e.what());
+        std::fprintf(stderr, "mr_draw_skin: %s\n", e.what());
         return 1;
     }
 }
