@@ -45,8 +45,16 @@ void MainWindowFolders::storeSettingLine(const std::string& line) const {
 }
 
 QString MainWindowFolders::storedSetting(const QString& name) const {
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    return settings.value(name).toString();
+    // Qt's reader, on a copy of the file under a name of its own: QSettings keeps what it read of
+    // a file and reads it again only when the file's size or time stamp changed, and two writes a
+    // few milliseconds apart may leave both as they were.
+    static int reads = 0;
+    const QTemporaryDir scratch;
+    const QString copy = scratch.filePath(QStringLiteral("settings-%1.conf").arg(++reads));
+    if (!QFile::copy(settingsPath(), copy)) {
+        return {};
+    }
+    return QSettings(copy, QSettings::IniFormat).value(name).toString();
 }
 
 TForm1::Services MainWindowFolders::services(TimerDriver* timers, RandomSource* random) const {
