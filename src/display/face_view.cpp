@@ -51,7 +51,9 @@ void FaceView::followDevicePixelRatio() {
 void FaceView::setColorKey(bool on, const QColor& key) {
     m_colorKeyOn = on;
     if (on) {
-        m_mask.reset(renderFace(m_lcd, scale(), size(), m_windowColor, true), key.rgb());
+        // The key now; the shape from the next whole frame (see mask()).
+        m_mask.reset(QImage(), key.rgb());
+        m_maskStale = true;
     }
     m_shapeDirty = true;
     // Taking the shape away, or widening it, goes to the window at once; the new shape follows
@@ -64,7 +66,15 @@ QRegion FaceView::shownRegion() const {
     if (!m_colorKeyOn) {
         return QRegion(devicePixels(rect(), devicePixelRatioF()));
     }
-    return m_mask.shown();
+    return mask().shown();
+}
+
+const WindowMask& FaceView::mask() const {
+    if (m_maskStale) {
+        m_mask.reset(renderFace(m_lcd, scale(), size(), m_windowColor, true), m_mask.key());
+        m_maskStale = false;
+    }
+    return m_mask;
 }
 
 QImage FaceView::renderFrame() const {
@@ -79,7 +89,9 @@ void FaceView::resizeEvent(QResizeEvent* event) {
 }
 
 void FaceView::resetMask() {
-    m_mask.reset(renderFace(m_lcd, scale(), size(), m_windowColor, true), m_mask.key());
+    // Built when it is next needed: a size change and a new scale come together, and the
+    // repaint that follows usually draws the whole view anyway.
+    m_maskStale = true;
     m_shapeDirty = true;
     // The shape follows with the repaint of the whole view (see updateShape).
     update();
@@ -113,7 +125,7 @@ void FaceView::updateShape(bool painted) {
     const QRect all = devicePixels(rect(), devicePixelRatioF());
     if (m_windowShape) {
         const QRegion grown = QRegion(all).subtracted(QRect(QPoint(0, 0), m_shapedSize));
-        const QRegion widened = *m_windowShape | m_mask.shown() | grown;
+        const QRegion widened = *m_windowShape | mask().shown() | grown;
         if (widened != *m_windowShape) {
             if (!applyWindowShape(*this, widened)) {
                 return;
@@ -126,7 +138,7 @@ void FaceView::updateShape(bool painted) {
     }
     m_shapedSize = all.size();
     m_shapeDirty = false;
-    if (!m_settlePending && m_windowShape != m_mask.shown()) {
+    if (!m_settlePending && m_windowShape != mask().shown()) {
         m_settlePending = true;
         // Queued: the frame is flushed to the window before the event loop runs again.
         QMetaObject::invokeMethod(this, &FaceView::settleShape, Qt::QueuedConnection);
@@ -140,8 +152,8 @@ void FaceView::settleShape() {
     if (!m_colorKeyOn || m_shapeDirty || native != m_shapedWindow) {
         return;  // the next repaint brings the shape up to date
     }
-    if (applyWindowShape(*this, m_mask.shown())) {
-        m_windowShape = m_mask.shown();
+    if (applyWindowShape(*this, mask().shown())) {
+        m_windowShape = mask().shown();
     }
 }
 
@@ -155,6 +167,15 @@ void FaceView::paintEvent(QPaintEvent* event) {
     }
     // Each changed rectangle is drawn off screen first, so that the shape learns exactly what the
     // window shows there.
+    if (m_maskStale) {
+        if (QRegion(rect()).subtracted(event->region()).isEmpty()) {
+            // A paint of the whole view makes the whole shape: the stale one is not built first.
+            m_mask.reset(QImage(), m_mask.key());
+            m_maskStale = false;
+        } else {
+            mask();
+        }
+    }
     m_shapeDirty |=
         paintFaceMasked(painter, m_lcd, m_scale, m_windowColor, event->region(), m_mask);
     updateShape(true);

@@ -52,6 +52,8 @@ class FaceView final : public QWidget {
     // Follows a change of the screen's device pixel ratio (a move to another monitor).
     void followDevicePixelRatio();
     void resetMask();
+    // The shape of what is drawn, built from a whole frame if the face changed as a whole since.
+    const WindowMask& mask() const;
     // Brings the native window's shape up to what is drawn, widening it at once and, after a
     // paint, narrowing it once the frame has gone to the window.
     void updateShape(bool painted);
@@ -61,7 +63,9 @@ class FaceView final : public QWidget {
     QColor m_windowColor = Qt::black;
     FaceScale m_scale;
     bool m_colorKeyOn = false;
-    WindowMask m_mask;
+    // Built when first needed after a change of the whole face (see mask()).
+    mutable WindowMask m_mask;
+    mutable bool m_maskStale = false;
     // The native window that last took the shape, so that a new one gets it too, the shape it
     // has (none: all of the window shows) and the view's size in device pixels then.
     WId m_shapedWindow = 0;
