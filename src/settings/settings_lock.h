@@ -3,6 +3,8 @@
 // kernel lets go of it when its holder dies, so a killed writer never leaves it taken, and a
 // writer that cannot have it within the time it is given goes on without it.
 
+#include "settings/settings_disk.h"
+
 #include <chrono>
 #include <string>
 
@@ -16,24 +18,17 @@ class SettingsLock final {
         Failed,  // the lock file could not be made or opened (error says why)
     };
 
-    SettingsLock() = default;
-    ~SettingsLock();
-    SettingsLock(SettingsLock&& other) noexcept;
-    SettingsLock& operator=(SettingsLock&& other) noexcept;
-    SettingsLock(const SettingsLock&) = delete;
-    SettingsLock& operator=(const SettingsLock&) = delete;
-
     // Takes the lock of the lock file at path (made if missing), waiting for it at most wait:
     // woken when its holder lets go, not polling. error is set for Failed.
     Result take(const std::string& path, std::chrono::milliseconds wait, int& error);
-    bool held() const { return m_fd >= 0; }
-    void release();
+    bool held() const { return m_fd.get() >= 0; }
+    void release() { m_fd = UniqueFd(); }  // and with it the lock
 
     // Whether another process holds an flock on the file (false when it is missing).
     static bool heldElsewhere(const std::string& path);
 
   private:
-    int m_fd = -1;
+    UniqueFd m_fd;
 };
 
 }  // namespace mr
