@@ -21,7 +21,6 @@ class SettingsLock final {
     // Takes the lock of the lock file at path (made if missing), waiting for it at most wait:
     // woken when its holder lets go, not polling. error is set for Failed.
     Result take(const std::string& path, std::chrono::milliseconds wait, int& error);
-    bool held() const { return m_fd.get() >= 0; }
     void release() { m_fd = UniqueFd(); }  // and with it the lock
 
     // Whether another process holds an flock on the file (false when it is missing).
