@@ -250,21 +250,34 @@ bool SettingsFile::flush(std::chrono::milliseconds wait) {
     if (m_pending.empty()) {
         return true;
     }
-    // A change the file already holds needs no lock: another writer coming after it is as if
-    // it came after our write.
-    const auto satisfied = [this](const std::map<std::string, std::string, std::less<>>& values) {
+    // What the waiting writes make of the file's values: the integers to set, what the file holds
+    // for each name afterwards, and whether it holds all of them already. Such a file needs no
+    // lock: another writer coming after it is as if it came after our write.
+    struct Plan {
+        std::vector<std::pair<std::string, int>> changes;
+        std::map<std::string, int, std::less<>> results;
+        bool satisfied = true;
+    };
+    const auto planFor = [this](const std::map<std::string, std::string, std::less<>>& values) {
+        Plan plan;
         for (const auto& [name, pending] : m_pending) {
             const auto stored = values.find(name);
             int value = 0;
-            if (stored == values.end() || !parseStoredInteger(stored->second, value) ||
-                (pending.onlyIfHigher ? value < pending.value
-                                      : stored->second != std::to_string(pending.value))) {
-                return false;
+            const bool isInteger =
+                stored != values.end() && parseStoredInteger(stored->second, value);
+            if (pending.onlyIfHigher && isInteger && value >= pending.value) {
+                plan.results.insert_or_assign(name, value);
+                continue;
             }
+            plan.satisfied = plan.satisfied && !pending.onlyIfHigher && isInteger &&
+                             stored->second == std::to_string(pending.value);
+            plan.changes.emplace_back(name, pending.value);
+            plan.results.insert_or_assign(name, pending.value);
         }
-        for (const auto& [name, pending] : m_pending) {
-            int value = 0;
-            parseStoredInteger(values.find(name)->second, value);
+        return plan;
+    };
+    const auto landed = [this](const Plan& plan) {
+        for (const auto& [name, value] : plan.results) {
             m_written.insert_or_assign(name, value);
         }
         m_pending.clear();
@@ -273,8 +286,10 @@ bool SettingsFile::flush(std::chrono::milliseconds wait) {
     };
     const std::string target = followLinks(m_path);
     FileRead file = readRegularFile(target, kSizeLimit);
-    if (file.state == FileRead::State::Read && satisfied(readGeneralValues(file.bytes))) {
-        return true;
+    if (file.state == FileRead::State::Read) {
+        if (const Plan plan = planFor(readGeneralValues(file.bytes)); plan.satisfied) {
+            return landed(plan);
+        }
     }
     const auto failed = [this](const std::string& why) {
         complain("settings not saved (kept for this run): " + m_path + ": " + why);
@@ -325,27 +340,15 @@ bool SettingsFile::flush(std::chrono::milliseconds wait) {
         return failed(std::strerror(errno));
     }
     const auto values = readGeneralValues(file.bytes);
-    if (satisfied(values)) {
-        return true;
-    }
-    std::vector<std::pair<std::string, int>> changes;
-    std::map<std::string, int, std::less<>> results;
-    for (const auto& [name, pending] : m_pending) {
-        const auto stored = values.find(name);
-        int value = 0;
-        const bool isInteger = stored != values.end() && parseStoredInteger(stored->second, value);
-        if (pending.onlyIfHigher && isInteger && value >= pending.value) {
-            results.insert_or_assign(name, value);
-            continue;
-        }
-        changes.emplace_back(name, pending.value);
-        results.insert_or_assign(name, pending.value);
+    const Plan plan = planFor(values);
+    if (plan.satisfied) {
+        return landed(plan);
     }
     // The new text must read as the old one with these changes and no other: a value of the
     // user's or of another instance that the rewrite damaged would be lost for good.
-    const std::string text = withIntegers(file.bytes, changes);
+    const std::string text = withIntegers(file.bytes, plan.changes);
     auto expected = values;
-    for (const auto& [name, value] : changes) {
+    for (const auto& [name, value] : plan.changes) {
         expected.insert_or_assign(name, std::to_string(value));
     }
     if (readGeneralValues(text) != expected) {
@@ -356,12 +359,7 @@ bool SettingsFile::flush(std::chrono::milliseconds wait) {
     if (const int replaced = replaceFile(target, text, temporaryOf(target), mode); replaced != 0) {
         return failed(std::strerror(replaced));
     }
-    for (const auto& [name, value] : results) {
-        m_written.insert_or_assign(name, value);
-    }
-    m_pending.clear();
-    m_said.clear();
-    return true;
+    return landed(plan);
 }
 
 }  // namespace mr
