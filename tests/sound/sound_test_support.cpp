@@ -170,11 +170,6 @@ void SteppedClock::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_
     m_waiter = nullptr;
 }
 
-void SteppedClock::sleepUntil(Clock::time_point time) {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_now >= time; });
-}
-
 void SteppedClock::advance(std::chrono::milliseconds by) {
     std::mutex* waiterMutex = nullptr;
     std::condition_variable* waiter = nullptr;
@@ -184,7 +179,6 @@ void SteppedClock::advance(std::chrono::milliseconds by) {
         waiterMutex = m_waiterMutex;
         waiter = m_waiter;
     }
-    m_changed.notify_all();
     if (waiter != nullptr) {
         // Taken once the waiting thread is inside its wait, so the wake-up cannot be missed.
         std::lock_guard lock(*waiterMutex);

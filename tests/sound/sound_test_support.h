@@ -131,22 +131,18 @@ class DeviceEvents {
 };
 
 // A clock for the device's thread that stands still until the test moves it: the thread's waits
-// and a fake output's slow opens and closes end when the test's time reaches them, never by the
-// wall clock.
+// end when the test's time reaches them, never by the wall clock.
 class SteppedClock final : public sound::DeviceClock {
   public:
     Clock::time_point now() override;
     void waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
                    std::optional<Clock::time_point> deadline,
                    const std::function<bool()>& woken) override;
-    // Returns once the clock has reached `time` (a fake output taking its time).
-    void sleepUntil(Clock::time_point time);
     // Moves the clock on and wakes whoever waits on it.
     void advance(std::chrono::milliseconds by);
 
   private:
     std::mutex m_mutex;
-    std::condition_variable m_changed;
     Clock::time_point m_now{};
     // The device thread's lock and condition while it waits, to be woken when time moves.
     std::mutex* m_waiterMutex = nullptr;
