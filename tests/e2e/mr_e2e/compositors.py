@@ -312,9 +312,11 @@ class Desktop:
         self.x_display = _wait("the compositor's XWayland display", find, process=process)
         _wait("XWayland to answer", lambda: self._x_answers(self.x_display), process=process)
 
-    def _new_x_display(self):
-        others = self._x_displays() - {self.s.display}
-        return min(others, key=lambda d: int(d[1:])) if others else None
+    def _new_x_display(self, before):
+        """The lowest X display that has come since before (a set of _x_displays()), other than
+        the Xvfb's, or None."""
+        new = self._x_displays() - before - {self.s.display}
+        return min(new, key=lambda d: int(d[1:])) if new else None
 
     def _nested_windows(self, test):
         """The compositor's windows on the Xvfb (children of the root passing test), oldest
@@ -406,10 +408,7 @@ class Desktop:
               process=process)
         self._place_output_windows(lambda line: "KDE Wayland Compositor" in line, process)
         if self.xwayland:
-            def display():
-                new = self._x_displays() - before - {self.s.display}
-                return min(new, key=lambda d: int(d[1:])) if new else None
-            self._wait_xwayland(process, display)
+            self._wait_xwayland(process, lambda: self._new_x_display(before))
         _wait("KWin's scripting on the bus", lambda: self._kwin_call(
             "/Scripting", "org.freedesktop.DBus.Peer.Ping", check=False) is not None,
             process=process)
@@ -512,11 +511,8 @@ print(MARKER + " " + JSON.stringify(out));
               process=process)
         self._place_output_windows(lambda line: True, process)
         if self.xwayland:
-            def display():
-                new = self._x_displays() - before - {self.s.display}
-                return min(new, key=lambda d: int(d[1:])) if new else None
             # Its XWayland starts when the first client connects (xdpyinfo does).
-            self._wait_xwayland(process, display)
+            self._wait_xwayland(process, lambda: self._new_x_display(before))
 
     def _sway(self, what):
         result = subprocess.run(["swaymsg", "-r", "-t", what], capture_output=True,
