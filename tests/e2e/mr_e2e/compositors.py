@@ -53,7 +53,7 @@ import sys
 import time
 from dataclasses import dataclass
 
-from .session import Failure, Skip
+from .session import Failure, needs
 
 NAMES = ("mutter", "kwin", "sway", "xfwm4")
 ROOT_HEX = "#2060a0"  # sway's and xfwm4's desktop colour (the Xvfb's root behind xfwm4)
@@ -190,12 +190,6 @@ def start_desktop(s, name, xwayland=False, scale=1, outputs=1, size=(1280, 800))
     return desk
 
 
-def _needs(*tools):
-    missing = [t for t in tools if shutil.which(t) is None]
-    if missing:
-        raise Skip(f"{', '.join(missing)} not installed (scripts/deps installs it)")
-
-
 def _wait(what, test, timeout=20, interval=0.1, process=None):
     deadline = time.monotonic() + timeout
     while True:
@@ -283,7 +277,7 @@ class Desktop:
     def _bus(self):
         path = os.path.join(self.runtime, "bus")
         if not os.path.exists(path):
-            _needs("dbus-daemon")
+            needs("dbus-daemon")
             self._spawn(["dbus-daemon", "--session", "--nofork", f"--address=unix:path={path}"],
                         dict(self.s.env), name=self.name + "-bus")
             _wait("the session bus", lambda: os.path.exists(path))
@@ -343,9 +337,9 @@ class Desktop:
     # --- mutter ---
 
     def _start_mutter(self):
-        _needs("mutter", "xwininfo")
+        needs("mutter", "xwininfo")
         if self.xwayland:
-            _needs("Xwayland")
+            needs("Xwayland")
         env = self._base_env()
         # A settings backend of its own: no dconf, nothing of the machine's user.
         env["GSETTINGS_BACKEND"] = "keyfile"
@@ -386,9 +380,9 @@ class Desktop:
     # --- KWin ---
 
     def _start_kwin(self):
-        _needs("kwin_wayland", "dbus-send", "xwininfo")
+        needs("kwin_wayland", "dbus-send", "xwininfo")
         if self.xwayland:
-            _needs("Xwayland")
+            needs("Xwayland")
         # The installed binary carries a file capability these containers refuse (exec fails
         # with EPERM); a copy carries none.
         binary = os.path.join(self.folder, "kwin_wayland")
@@ -471,9 +465,9 @@ print(MARKER + " " + JSON.stringify(out));
     # --- sway ---
 
     def _start_sway(self):
-        _needs("sway", "swaymsg", "unshare", "xwininfo")
+        needs("sway", "swaymsg", "unshare", "xwininfo")
         if self.xwayland:
-            _needs("Xwayland")
+            needs("Xwayland")
         config = os.path.join(self.folder, "sway.conf")
         with open("/etc/sway/config") as f:
             # Debian's configuration as users have it, without the systemd session glue, and
@@ -547,7 +541,7 @@ print(MARKER + " " + JSON.stringify(out));
     # --- xfwm4 ---
 
     def _start_xfwm4(self):
-        _needs("xfwm4", "xprop", "xsetroot")
+        needs("xfwm4", "xprop", "xsetroot")
         self.s._run(["xsetroot", "-solid", ROOT_HEX])
         env = self._base_env()
         process = self._spawn(["xfwm4", "--compositor=on", "--sm-client-disable"], env)
@@ -636,7 +630,7 @@ for (var i = 0; i < clients.length && !asked; i++) {
 }
 print(MARKER + " " + asked);
 """ % json.dumps(title)).strip() == "true"
-        _needs("wmctrl")
+        needs("wmctrl")
         return self.x_run(["wmctrl", "-c", title]).returncode == 0
 
     def window(self, title):

@@ -4,12 +4,11 @@ and through XWayland. Each scenario runs its own servers in its own runtime fold
 
 import os
 import re
-import shutil
 import subprocess
 import time
 
 from .device import Device, is_power_up
-from .session import MAIN_TITLE, SPLASH_TITLE, Failure, Skip
+from .session import MAIN_TITLE, SPLASH_TITLE, Failure, needs
 from .scenarios import expect, expect_settings, scenario
 
 ROOT = (32, 96, 160)  # the desktop's colour in every scenario
@@ -19,12 +18,6 @@ SPLASH_BAND = (24, 82, 148)  # the splash window's blue band, rows 52 to 219
 APP_ID = "org.example.moonrambler"
 DESKTOP_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                              "packaging", APP_ID + ".desktop")
-
-
-def needs(*tools):
-    missing = [t for t in tools if shutil.which(t) is None]
-    if missing:
-        raise Skip(f"{', '.join(missing)} not installed (scripts/deps installs it)")
 
 
 def wait_until(what, test, timeout=15, interval=0.1):

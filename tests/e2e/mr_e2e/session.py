@@ -26,6 +26,13 @@ class Skip(Exception):
     """The machine lacks something the scenario needs; the message says what."""
 
 
+def needs(*tools):
+    """Skips the scenario unless every one of the tools is on PATH."""
+    missing = [t for t in tools if shutil.which(t) is None]
+    if missing:
+        raise Skip(f"{', '.join(missing)} not installed (scripts/deps installs it)")
+
+
 class Session:
     def __init__(self, dist, folder, display=None, screen=(1280, 800), program=None, cwd=None):
         self.dist = os.path.abspath(dist)
