@@ -53,7 +53,7 @@ import sys
 import time
 from dataclasses import dataclass
 
-from .session import Failure, needs
+from .session import Failure, needs, xwininfo_geometry
 
 NAMES = ("mutter", "kwin", "sway", "xfwm4")
 ROOT_HEX = "#2060a0"  # sway's and xfwm4's desktop colour (the Xvfb's root behind xfwm4)
@@ -592,26 +592,20 @@ print(MARKER + " " + JSON.stringify(out));
                 continue
             wid = line.split()[0]
             info = self.x_run(["xwininfo", "-id", wid]).stdout.decode(errors="replace")
-            if "Map State: IsViewable" not in info:
+            geometry = xwininfo_geometry(info)
+            if "Map State: IsViewable" not in info or geometry is None:
                 continue
-            fields = {}
-            for row in info.splitlines():
-                row = row.strip()
-                for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
-                    if row.startswith(key + ":"):
-                        fields[key] = int(row.split(":")[1])
             klass = self.x_run(["xprop", "-id", wid, "WM_CLASS"]).stdout.decode()
             if "=" not in klass:
                 continue
             state = self.x_run(["xprop", "-id", wid, "_NET_WM_STATE"]).stdout.decode()
             title = line.split('"')[1]
-            x, y = fields["Absolute upper-left X"], fields["Absolute upper-left Y"]
-            if fields["Width"] <= 10 or fields["Height"] <= 10:
+            x, y, width, height = geometry
+            if width <= 10 or height <= 10:
                 continue  # the window manager's own helper windows
-            output = self.output_at(x + fields["Width"] // 2, y + fields["Height"] // 2)
+            output = self.output_at(x + width // 2, y + height // 2)
             found.append(Window(title, klass.split("=", 1)[1].split(",")[-1].strip().strip('"'),
-                                x, y, fields["Width"], fields["Height"],
-                                self.outputs.index(output) if output else -1,
+                                x, y, width, height, self.outputs.index(output) if output else -1,
                                 "_NET_WM_STATE_FULLSCREEN" in state, False))
         return found
 

@@ -109,15 +109,7 @@ class Session:
             if parent is None or parent == root:
                 break
             current = parent
-        info = self._run(["xwininfo", "-id", current]).stdout.decode()
-        fields = {}
-        for line in info.splitlines():
-            line = line.strip()
-            for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
-                if line.startswith(key + ":"):
-                    fields[key] = int(line.split(":")[1])
-        return (fields["Absolute upper-left X"], fields["Absolute upper-left Y"],
-                fields["Width"], fields["Height"])
+        return xwininfo_geometry(self._run(["xwininfo", "-id", current]).stdout.decode())
 
     def close(self):
         self.stop_app()
@@ -215,16 +207,9 @@ class Session:
         ids = self._run(args, check=False).stdout.split()
         for wid in ids:
             info = self._run(["xwininfo", "-id", wid], check=False).stdout.decode()
-            fields = {}
-            for line in info.splitlines():
-                line = line.strip()
-                for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width",
-                            "Height"):
-                    if line.startswith(key + ":"):
-                        fields[key] = int(line.split(":")[1])
-            if len(fields) == 4 and "Map State: IsViewable" in info:
-                return (wid, fields["Absolute upper-left X"], fields["Absolute upper-left Y"],
-                        fields["Width"], fields["Height"])
+            geometry = xwininfo_geometry(info)
+            if geometry and "Map State: IsViewable" in info:
+                return (wid,) + geometry
         return None
 
     def wait_window(self, title, timeout=15, where=None):
@@ -330,6 +315,19 @@ class Session:
 
     def clean(self):
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def xwininfo_geometry(info):
+    """(left, top, width, height) on the screen from xwininfo's account of a window, or None
+    when it gives none."""
+    keys = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
+    fields = {}
+    for line in info.splitlines():
+        line = line.strip()
+        for key in keys:
+            if line.startswith(key + ":"):
+                fields[key] = int(line.split(":")[1])
+    return tuple(fields[key] for key in keys) if len(fields) == len(keys) else None
 
 
 def _re(text):
