@@ -499,8 +499,7 @@ def _weston(s, xwayland):
     s.key("Escape")
     code = s.wait_exit()
     expect(code == 0, f"exit code {code} after Escape")
-    with open(os.path.join(s.folder, f"program-run{s.runs}.log")) as f:
-        return f.read()
+    return s.program_log()
 
 
 @scenario

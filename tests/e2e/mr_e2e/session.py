@@ -168,11 +168,19 @@ class Session:
                 env.pop(name, None)  # as a session without it would start the program
             else:
                 env[name] = value
-        log = open(os.path.join(self.folder, f"program-run{self.runs}.log"), "w")
+        log = open(self._program_log_path(), "w")
         self.app_started = time.monotonic()
         self.app = subprocess.Popen([self.program], cwd=self.cwd, env=env, stdout=log,
                                     stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
         return self.app
+
+    def _program_log_path(self):
+        return os.path.join(self.folder, f"program-run{self.runs}.log")
+
+    def program_log(self):
+        """What the latest run of the program has written to its output so far."""
+        with open(self._program_log_path()) as f:
+            return f.read()
 
     def _runtime_dir(self):
         path = os.path.join(self.folder, "runtime")

@@ -16,11 +16,6 @@ from .zoom import _brand_matches
 DIRECT_START = {"SplashScreen": "0", "SoundMode": "2"}
 
 
-def _program_log(s):
-    with open(os.path.join(s.folder, f"program-run{s.runs}.log")) as f:
-        return f.read()
-
-
 def _sharpness(s, d, shot, window):
     """(sharp, blocky): how much of the brand on the plate, at window (id, left, top), is the
     @2x picture's own pixels, and how much the 1x picture's pixels in blocks of two."""
@@ -60,7 +55,7 @@ def mutter_xwayland_xft_dpi_192(s, desk):
     d.wait_lcd("the power-up pattern at 2x, full screen", is_power_up, timeout=20)
     s.keep(s.last_shot, "fullscreen-2x")
     _expect_sharp(s, d, s.last_shot, origin, "full screen")
-    log = _program_log(s)
+    log = s.program_log()
     expect("platform xcb" in log, f"not an X client with Xft.dpi 192: {log!r}")
     _escape(s, d)
 
@@ -114,7 +109,7 @@ def mutter_native_scale_2(s, desk):
     d.face = d.skin.face(origin)
     d.wait_lcd("the face at zoom 2 centred in full screen", is_power_up, timeout=20)
     s.keep(s.last_shot, "fullscreen-fit")
-    log = _program_log(s)
+    log = s.program_log()
     expect("platform wayland" in log, f"not on native Wayland: {log!r}")
 
     s.key("F12")
@@ -236,7 +231,7 @@ def kwin_xwayland_scale_2_goes_native(s, desk):
     d.face = d.skin.face(origin)
     d.wait_lcd("the power-up pattern at 2x, full screen", is_power_up, timeout=20)
     s.keep(s.last_shot, "fullscreen-2x")
-    log = _program_log(s)
+    log = s.program_log()
     expect("platform wayland" in log and "(scaled)" in log,
            f"not native Wayland on the scaled output: {log!r}")
     _expect_sharp(s, d, s.last_shot, origin, "full screen")
@@ -262,7 +257,7 @@ def sway_xwayland_scale_1_5_choice(s, desk):
             desk.x_run(["xrdb", "-merge"], input=b"Xft.dpi: 192\n", check=True)
         s.launch(extra_env=desk.env(platform))
         w = desk.wait_window(MAIN_TITLE, where=lambda w: w.fullscreen, timeout=20)
-        log = _program_log(s)
+        log = s.program_log()
         expect(f"platform {chosen}" in log, f"{how}: not {chosen}: {log!r}")
         expect(w.native == (chosen == "wayland"), f"{how}: sway has {w}")
         expect((w.x, w.y, w.width, w.height) == (0, 0, 1280, 800), f"{how}: sway has {w}")
