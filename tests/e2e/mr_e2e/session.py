@@ -236,10 +236,8 @@ class Session:
 
     def motif_hints(self, wid):
         """The window's _MOTIF_WM_HINTS as (flags, functions, decorations), or None."""
-        text = self._run(["xprop", "-id", wid, "_MOTIF_WM_HINTS"], check=False).stdout.decode()
-        if "=" not in text:
-            return None
-        return tuple(int(v, 16) for v in text.split("=", 1)[1].split(",")[:3])
+        return motif_hints_of(
+            self._run(["xprop", "-id", wid, "_MOTIF_WM_HINTS"], check=False).stdout.decode())
 
     def focus(self, wid):
         self._run(["xdotool", "windowfocus", "--sync", wid], check=False, timeout=5)
@@ -336,6 +334,13 @@ def xwininfo_geometry(info):
             if line.startswith(key + ":"):
                 fields[key] = int(line.split(":")[1])
     return tuple(fields[key] for key in keys) if len(fields) == len(keys) else None
+
+
+def motif_hints_of(xprop_text):
+    """(flags, functions, decorations) from xprop's account of _MOTIF_WM_HINTS, or None."""
+    if "=" not in xprop_text:
+        return None
+    return tuple(int(v, 16) for v in xprop_text.split("=", 1)[1].split(",")[:3])
 
 
 def _re(text):

@@ -9,13 +9,8 @@ import time
 from . import desktops as D
 from .compositors import desktop_scenario
 from .device import Device
-from .scenarios import DEFAULT_KEYS, expect, scenario
-from .session import MAIN_TITLE, SPLASH_TITLE, Failure, _re
-
-# A splash window whose title bar has no buttons but which the desktop may close: move and
-# close allowed (_MOTIF_WM_HINTS functions), no resizing.
-MWM_FUNCTION_MOVE = 1 << 2
-MWM_FUNCTION_CLOSE = 1 << 5
+from .scenarios import DEFAULT_KEYS, MWM_FUNCTIONS, MWM_HINTS_FUNCTIONS, expect, scenario
+from .session import MAIN_TITLE, SPLASH_TITLE, Failure, _re, motif_hints_of
 
 
 def x_on(s, display):
@@ -41,11 +36,8 @@ def string_property(x, wid, name):
 
 
 def motif_functions(x, wid):
-    text = x(["xprop", "-id", wid, "_MOTIF_WM_HINTS"])
-    if "=" not in text:
-        return None
-    flags, functions = [int(v, 16) for v in text.split("=", 1)[1].split(",")[:2]]
-    return functions if flags & 1 else None
+    hints = motif_hints_of(x(["xprop", "-id", wid, "_MOTIF_WM_HINTS"]))
+    return hints[1] if hints and hints[0] & MWM_HINTS_FUNCTIONS else None
 
 
 def expect_desktop_entry(x, wid, what):
@@ -153,9 +145,10 @@ def weston_xwayland_switches(s):
     splash = window_ids(x, SPLASH_TITLE)
     expect(splash, "no splash window on weston's X display")
     expect_desktop_entry(x, splash[0], "the splash window")
+    # No buttons on its title bar, but the desktop may close it: move and close allowed.
     functions = motif_functions(x, splash[0])
-    expect(functions is not None and functions & MWM_FUNCTION_CLOSE
-           and functions & MWM_FUNCTION_MOVE,
+    expect(functions is not None and functions & MWM_FUNCTIONS["close"]
+           and functions & MWM_FUNCTIONS["move"],
            f"the splash window's Motif functions {functions} do not allow moving and closing")
 
     D._pointer(s, 2, 2)  # over the panel, away from every window; nothing is clicked from here
