@@ -94,10 +94,11 @@ def _best_origin(shot, picture, guess, reach=4):
     return min(candidates, key=cost)
 
 
-def _desktop_entry_wm_class():
+def desktop_entry_value(key):
+    """The value of key in the program's desktop entry, or None."""
     with open(DESKTOP_ENTRY) as f:
         for line in f:
-            if line.startswith("StartupWMClass="):
+            if line.startswith(key + "="):
                 return line.split("=", 1)[1].strip()
     return None
 
@@ -190,7 +191,7 @@ def openbox_wm(s):
     expect(names == [MAIN_TITLE + " "], f"managed windows after Play: {names}")
     expect("_NET_WM_STATE_FULLSCREEN" in net_wm_state(s, main),
            f"full screen without the manager's state: {net_wm_state(s, main)}")
-    wanted_class = _desktop_entry_wm_class()
+    wanted_class = desktop_entry_value("StartupWMClass")
     expect(wanted_class == APP_ID, f"the desktop entry's StartupWMClass is {wanted_class!r}")
     expect(wm_class(s, main) == ("moonrambler", wanted_class),
            f"WM_CLASS {wm_class(s, main)}, the desktop entry says {wanted_class}")

@@ -7,7 +7,7 @@ import os
 import time
 
 from . import audio
-from .desktops import DESKTOP_ENTRY
+from .desktops import DESKTOP_ENTRY, desktop_entry_value
 from .device import Device
 from .pulse import PulseServer, missing_tools
 from .game_scenarios import _choose_game_a
@@ -18,14 +18,6 @@ from .session import Failure
 SKIPPED = 77
 # The longest a beep may take to return after the server answers again.
 RETURN_LIMIT_S = 5.0
-
-
-def _desktop_entry_name():
-    with open(DESKTOP_ENTRY) as f:
-        for line in f:
-            if line.startswith("Name="):
-                return line.split("=", 1)[1].strip()
-    raise Failure(f"no Name in {DESKTOP_ENTRY}")
 
 
 def _beeps(path, dist):
@@ -117,7 +109,8 @@ def sound_server_restart(s):
         s.shot(keep="game-on-the-first-server")
         # The mixer names the program's stream as the desktop entry names the program (ours
         # among the server's streams, beside the recording's keeper).
-        name = _desktop_entry_name()
+        name = desktop_entry_value("Name")
+        expect(name, f"no Name in {DESKTOP_ENTRY}")
         streams = server.stream_names()
         expect((name, name) in streams,
                f"no stream named {name!r} for the program; the server plays {streams}")
