@@ -151,6 +151,30 @@ def _find_bright_face(d, shot, size):
     return face if face.present(shot) else None
 
 
+def _grow_dragged_face(s, d, size, name):
+    """Once the face dragged towards the bottom right of an output of that size stands where
+    twice its size would leave the output: Ctrl+Plus, and the compositor shows the device grown,
+    whole on the output."""
+    def dragged(shot):
+        face = _find_bright_face(d, shot, size)
+        return face if face and face.origin[0] + GROWN[0] > size[0] else None
+    d.face = s.wait_for("the face dragged to the bottom right", dragged, timeout=10)
+    s.keep(s.last_shot, f"{name}-dragged")
+    s.key("ctrl+plus")
+    d.set_scale(2)
+    try:
+        d.face = s.wait_for("the device grown, whole on the output",
+                            lambda shot: _find_bright_face(d, shot, size), timeout=10)
+    except Failure:
+        s.keep(s.shot(), f"{name}-grown-off-the-output")
+        raise
+    s.keep(s.last_shot, f"{name}-grown")
+    d.wait_lcd("the power-up pattern at twice the size", is_power_up)
+    expect_settings(s, {"Zoom": "2"})
+    s.key("Escape")
+    expect(s.wait_exit() == 0, "Escape did not end the program")
+
+
 @scenario
 def weston_native_grow(s):
     """weston, native Wayland: the device dragged towards the bottom right and grown with
@@ -173,21 +197,7 @@ def weston_native_grow(s):
                 str(y + (to[1] - d.face.origin[1]) * step // steps)])
         time.sleep(0.03)  # weston takes the motion step by step
     s._run(["xdotool", "mouseup", "1"])
-
-    def dragged(shot):
-        face = _find_bright_face(d, shot, WESTON_OUTPUT)
-        return face if face and face.origin[0] + GROWN[0] > WESTON_OUTPUT[0] else None
-    d.face = s.wait_for("the face dragged to the bottom right", dragged, timeout=10)
-    s.keep(s.last_shot, "weston-dragged")
-    s.key("ctrl+plus")
-    d.set_scale(2)
-    d.face = s.wait_for("the device grown, whole on the screen",
-                        lambda shot: _find_bright_face(d, shot, WESTON_OUTPUT), timeout=10)
-    s.keep(s.last_shot, "weston-grown")
-    d.wait_lcd("the power-up pattern at twice the size", is_power_up)
-    expect_settings(s, {"Zoom": "2"})
-    s.key("Escape")
-    expect(s.wait_exit() == 0, "Escape did not end the program")
+    _grow_dragged_face(s, d, WESTON_OUTPUT, "weston")
 
 
 weston_native_grow.screen = (WESTON_OUTPUT[0], WESTON_OUTPUT[1] + 40)
@@ -244,7 +254,6 @@ def kwin_native_grow(s, desk):
     _native_growth(s, desk)
 
 
-
 @desktop_scenario("mutter")
 def mutter_native_grow(s, desk):
     """mutter, native Wayland (it lists no native windows: the face is found on the screen):
@@ -266,23 +275,5 @@ def mutter_native_grow(s, desk):
         s.move_mouse(x + (to[0] - d.face.origin[0]) * step // steps,
                      y + (to[1] - d.face.origin[1]) * step // steps)
     s.mouse_up()
-
-    def dragged(shot):
-        face = _find_bright_face(d, shot, size)
-        return face if face and face.origin[0] + GROWN[0] > size[0] else None
-    d.face = s.wait_for("the face dragged to the bottom right", dragged, timeout=10)
-    s.keep(s.last_shot, "mutter-dragged")
-    s.key("ctrl+plus")
-    d.set_scale(2)
-    try:
-        d.face = s.wait_for("the device grown, whole on the output",
-                            lambda shot: _find_bright_face(d, shot, size), timeout=10)
-    except Failure:
-        s.keep(s.shot(), "mutter-grown-off-the-output")
-        raise
-    s.keep(s.last_shot, "mutter-grown")
-    d.wait_lcd("the power-up pattern at twice the size", is_power_up)
-    expect_settings(s, {"Zoom": "2"})
-    s.key("Escape")
-    expect(s.wait_exit() == 0, "Escape did not end the program")
+    _grow_dragged_face(s, d, size, "mutter")
 
