@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStringEncoder>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -433,11 +434,16 @@ TEST_P(BadInput, GivesItsExpectedOutcome) {
         for (int i = 0; i < switches; ++i) {
             form.pm_10_fullscreenClick();
         }
-        if (auto* file = dynamic_cast<SettingsFile*>(&form.settings())) {
-            lastWriteStored = file->lastWriteStored();
-        }
         if (secondInstance) {
             helperLast = second.finish();
+        }
+        if (auto* file = dynamic_cast<SettingsFile*>(&form.settings())) {
+            // A write that met the other instance's lock waits for the event loop's retry; with
+            // that instance gone, the retry is the one that must land.
+            if (secondInstance) {
+                file->flush(std::chrono::seconds(5));
+            }
+            lastWriteStored = file->lastWriteStored();
         }
     }
     TForm1& form = run->form();
